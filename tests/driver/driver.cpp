@@ -1,0 +1,246 @@
+// Test driver: spawns the program with a scrubbed environment in its own work
+// folder and collects its output, dumps and files.
+#include "tests/driver/driver.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace korv::test {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env_or(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// Runs argv with env, feeding nothing on stdin; returns the exit code.
+int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const fs::path& cwd, std::string& out, std::string& err) {
+    int po[2], pe[2];
+    if (pipe2(po, O_CLOEXEC) != 0 || pipe2(pe, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, po[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, pe[1], 2);
+    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    std::vector<char*> a, e;
+    for (const auto& s : argv)
+        a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    for (const auto& s : env)
+        e.push_back(const_cast<char*>(s.c_str()));
+    e.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(po[1]);
+    close(pe[1]);
+    if (rc != 0) {
+        close(po[0]);
+        close(pe[0]);
+        err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+        return -1;
+    }
+    pollfd fds[2] = {{po[0], POLLIN, 0}, {pe[0], POLLIN, 0}};
+    int open_fds = 2;
+    char buf[4096];
+    while (open_fds > 0) {
+        if (::poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            } else {
+                (i == 0 ? out : err).append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+fs::path bin_dir() {
+    return env_or("KORVELDIN_BIN_DIR", KORVELDIN_BIN_DIR_DEFAULT);
+}
+fs::path data_dir() {
+    return env_or("KORVELDIN_BUILD_DATA", KORVELDIN_DATA_DIR_DEFAULT);
+}
+fs::path source_dir() {
+    return KORVELDIN_SOURCE_DIR_DEFAULT;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << text;
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "korv-test-XXXXXX").string();
+    char* p = mkdtemp(tmpl.data());
+    path_ = p ? fs::path(p) : fs::temp_directory_path();
+}
+
+TempDir::~TempDir() {
+    if (keep_ || std::getenv("KORVELDIN_TEST_KEEP")) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+bool load_dictionary(const std::string& text, const fs::path& db, std::string& error) {
+    fs::path src = db;
+    src += ".txt";
+    write_file(src, text);
+    std::string out;
+    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    int rc = spawn_wait({(bin_dir() / "dictload").string(), src.string(), db.string()}, env,
+                        db.parent_path(), out, error);
+    error = out + error;
+    return rc == 0;
+}
+
+std::string dump_dictionary(const fs::path& db) {
+    std::string out, err;
+    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    int rc = spawn_wait({(bin_dir() / "dictdump").string(), db.string()}, env, db.parent_path(),
+                        out, err);
+    return rc == 0 ? out : "";
+}
+
+Result run(const Run& spec) {
+    static int counter = 0;
+    Result r;
+    std::string tmpl = (fs::temp_directory_path() / "korv-run-XXXXXX").string();
+    char* p = mkdtemp(tmpl.data());
+    r.dir = p ? fs::path(p) : fs::temp_directory_path() / ("korv-run-" + std::to_string(++counter));
+    fs::create_directories(r.dir / "screens");
+
+    for (const auto& [name, text] : spec.files)
+        write_file(r.dir / name, text);
+    write_file(r.dir / "keys.txt", spec.keys);
+
+    std::map<std::string, std::string> env{
+        {"LANG", "C.UTF-8"},
+        {"PATH", "/usr/bin:/bin"},
+        {"HOME", r.dir.string()},
+        {"XDG_DATA_HOME", (r.dir / "xdg").string()},
+        {"KORVELDIN_KEYS", (r.dir / "keys.txt").string()},
+        {"KORVELDIN_SCREEN", (r.dir / "screens").string()},
+        {"KORVELDIN_PRINTER", "file:" + (r.dir / "PRN.TXT").string()},
+        {"KORVELDIN_DATEFMT", "0"},
+        {"KORVELDIN_TODAY", "2026-01-15"},
+    };
+    std::string dict = spec.dictionary;
+    if (dict.empty() && !spec.dictionary_file.empty())
+        dict = read_file(source_dir() / spec.dictionary_file);
+    if (!dict.empty()) {
+        std::string error;
+        if (!load_dictionary(dict, r.dir / "dictionary.db", error)) {
+            r.err = "fixture dictionary did not load: " + error;
+            return r;
+        }
+    }
+    env["KORVELDIN_DICTIONARY"] = (r.dir / "dictionary.db").string();
+    for (const auto& [k, v] : spec.env) {
+        if (v.empty())
+            env.erase(k);
+        else
+            env[k] = v;
+    }
+    std::vector<std::string> envv;
+    for (const auto& [k, v] : env)
+        envv.push_back(k + "=" + v);
+
+    std::string exe = spec.program.find('/') == std::string::npos
+                          ? (bin_dir() / spec.program).string()
+                          : spec.program;
+    std::vector<std::string> argv{exe};
+    if (!spec.args.empty())
+        argv.insert(argv.end(), spec.args.begin(), spec.args.end());
+    else if (!spec.params.empty())
+        argv.push_back(spec.params);
+    r.exit_code = spawn_wait(argv, envv, r.dir, r.out, r.err);
+    return r;
+}
+
+std::string Result::dump(const std::string& name) const {
+    return read_file(dir / "screens" / (name + ".txt"));
+}
+
+std::string Result::screen(const std::string& name) const {
+    std::string d = dump(name);
+    std::size_t cut = d.find("\n\n");
+    return cut == std::string::npos ? d : d.substr(0, cut + 1);
+}
+
+std::string Result::file(const std::string& name) const {
+    return read_file(dir / name);
+}
+bool Result::has_file(const std::string& name) const {
+    return fs::exists(dir / name);
+}
+
+std::vector<int> Result::beeps() const {
+    std::vector<int> v;
+    std::istringstream in(read_file(dir / "screens" / "beeps.txt"));
+    int n;
+    while (in >> n)
+        v.push_back(n);
+    return v;
+}
+
+::testing::AssertionResult same_text(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    auto lines = [](const std::string& s) {
+        std::vector<std::string> v;
+        std::istringstream in(s);
+        std::string l;
+        while (std::getline(in, l))
+            v.push_back(l);
+        return v;
+    };
+    std::vector<std::string> a = lines(expected), b = lines(actual);
+    std::ostringstream msg;
+    msg << "texts differ (- expected, + actual):\n";
+    std::size_t n = std::max(a.size(), b.size());
+    int shown = 0;
+    for (std::size_t i = 0; i < n && shown < 40; ++i) {
+        const std::string* x = i < a.size() ? &a[i] : nullptr;
+        const std::string* y = i < b.size() ? &b[i] : nullptr;
+        if (x && y && *x == *y) continue;
+        msg << "@" << (i + 1) << "\n";
+        if (x) msg << "- " << *x << "\n";
+        if (y) msg << "+ " << *y << "\n";
+        ++shown;
+    }
+    if (a.size() == b.size() && shown == 0) msg << "(line ends or a last newline differ)\n";
+    return ::testing::AssertionFailure() << msg.str();
+}
+
+} // namespace korv::test

@@ -1,0 +1,74 @@
+// Test driver: runs a program as a user meets it, headless, in a fresh folder
+// with a fixture dictionary, the built data directory, a key script and the
+// test settings; then reads its screen dumps and the files it wrote.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace korv::test {
+
+struct Run {
+    std::string program;                      // executable name in the bin folder, or a path
+    std::string params;                       // the parameter line (one argument; empty: none)
+    std::vector<std::string> args;            // used instead of params when not empty
+    std::string keys;                         // key script text
+    std::string dictionary;                   // fixture text for dictload; empty: no dictionary
+    std::string dictionary_file;              // or a fixture file (relative to the source tree)
+    std::map<std::string, std::string> files; // files to place in the work folder first
+    std::map<std::string, std::string> env;   // extra or overriding settings
+    bool keep_folder = false;
+};
+
+struct Result {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+    std::filesystem::path dir; // the work folder
+
+    std::string dump(const std::string& name) const;   // screens/NAME.txt
+    std::string screen(const std::string& name) const; // its 25 text lines only
+    std::string file(const std::string& name) const;   // a file of the work folder
+    bool has_file(const std::string& name) const;
+    std::vector<int> beeps() const; // keys read before each beep
+    std::filesystem::path dictionary() const { return dir / "dictionary.db"; }
+};
+
+// The folder with the built executables and the built data directory.
+std::filesystem::path bin_dir();
+std::filesystem::path data_dir();
+std::filesystem::path source_dir();
+
+Result run(const Run& spec);
+
+// Loads fixture text into a dictionary file with the loader tool.
+bool load_dictionary(const std::string& text, const std::filesystem::path& db, std::string& error);
+// Dumps a dictionary with the dumper tool ("" on failure).
+std::string dump_dictionary(const std::filesystem::path& db);
+
+// Equality of two texts; on a difference, shows it line by line.
+::testing::AssertionResult same_text(const std::string& expected, const std::string& actual);
+
+// A fresh empty temporary folder, removed when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void keep() { keep_ = true; }
+
+  private:
+    std::filesystem::path path_;
+    bool keep_ = false;
+};
+
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, const std::string& text);
+
+} // namespace korv::test
