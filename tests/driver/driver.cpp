@@ -133,7 +133,7 @@ std::string dump_dictionary(const fs::path& db) {
     return rc == 0 ? out : "";
 }
 
-Result run(const Run& spec) {
+Result run(const RunSpec& spec) {
     static int counter = 0;
     Result r;
     std::string tmpl = (fs::temp_directory_path() / "korv-run-XXXXXX").string();

@@ -12,7 +12,7 @@
 
 namespace korv::test {
 
-struct Run {
+struct RunSpec {
     std::string program;                      // executable name in the bin folder, or a path
     std::string params;                       // the parameter line (one argument; empty: none)
     std::vector<std::string> args;            // used instead of params when not empty
@@ -43,7 +43,7 @@ std::filesystem::path bin_dir();
 std::filesystem::path data_dir();
 std::filesystem::path source_dir();
 
-Result run(const Run& spec);
+Result run(const RunSpec& spec);
 
 // Loads fixture text into a dictionary file with the loader tool.
 bool load_dictionary(const std::string& text, const std::filesystem::path& db, std::string& error);

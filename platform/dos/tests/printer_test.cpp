@@ -1,0 +1,116 @@
+// The printer sinks of KORVELDIN_PRINTER: the spool file, faults on every
+// byte, the fail-at retry sequence, and the lp hand-off at the end.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/tests/temp_dir.h"
+
+namespace {
+
+namespace dos = plat::dos;
+namespace fs = std::filesystem;
+using plat::testing::TempDir;
+
+class Printer : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        dos::printer_finish();
+        unsetenv("KORVELDIN_PRINTER");
+    }
+    static void use(const char* setting) {
+        dos::printer_finish();
+        if (setting)
+            setenv("KORVELDIN_PRINTER", setting, 1);
+        else
+            unsetenv("KORVELDIN_PRINTER");
+    }
+    // Sends the text, retrying each faulting byte at once; the results in order.
+    static std::vector<dos::Err> send(std::string_view text, int tries = 5) {
+        std::vector<dos::Err> results;
+        for (char c : text)
+            for (int i = 0; i < tries; ++i) {
+                dos::Err e = dos::print_char(static_cast<std::uint8_t>(c));
+                results.push_back(e);
+                if (e == 0) break;
+            }
+        return results;
+    }
+    TempDir tmp;
+};
+
+TEST_F(Printer, FileSinkAppendsEveryByteAtOnce) {
+    TempDir::write_file("PRN.TXT", "before:");
+    use(nullptr);
+    EXPECT_EQ(dos::print_char('A'), 0);
+    EXPECT_EQ(TempDir::read_file("PRN.TXT"), "before:A"); // nothing held back
+    EXPECT_EQ(dos::print_char('\r'), 0);
+    EXPECT_EQ(TempDir::read_file("PRN.TXT"), "before:A\r");
+
+    use("file:out/listing.prn");
+    EXPECT_NE(dos::print_char('x'), 0); // the folder is missing: a fault
+    fs::create_directory("out");
+    EXPECT_EQ(dos::print_char('x'), 0);
+    EXPECT_EQ(TempDir::read_file("out/listing.prn"), "x");
+}
+
+TEST_F(Printer, FailFaultsEveryByteAsACriticalError) {
+    use("fail");
+    dos::crit_install();
+    EXPECT_NE(dos::print_char('a'), 0);
+    EXPECT_TRUE(dos::crit_noted());
+    dos::crit_restore();
+    EXPECT_NE(dos::print_char('a'), 0);
+    EXPECT_FALSE(fs::exists("PRN.TXT"));
+    use("no-such-sink");
+    EXPECT_NE(dos::print_char('a'), 0);
+}
+
+TEST_F(Printer, FailAtRetrySequence) {
+    use("fail-at:3x2");
+    std::vector<dos::Err> r = send("abcde");
+    ASSERT_EQ(r.size(), 7u);
+    const bool faulted[] = {false, false, true, true, false, false, false};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        EXPECT_EQ(r[i] != 0, faulted[i]) << i;
+    EXPECT_EQ(TempDir::read_file("PRN.TXT"), "abcde");
+
+    use("fail-at:1");
+    r = send("xy");
+    EXPECT_EQ(r.size(), 3u);
+    EXPECT_NE(r[0], 0);
+}
+
+TEST_F(Printer, LpGetsTheSpoolWhenTheProgramEnds) {
+    // A stand-in lp on PATH that records its arguments and the file's bytes.
+    fs::create_directory("bin");
+    TempDir::write_file("bin/lp", "#!/bin/sh\nprintf '%s|' \"$@\" > " + tmp.path() +
+                                      "/args\ncat \"$1\" > " + tmp.path() + "/printed\n");
+    fs::permissions("bin/lp", fs::perms::owner_all);
+    std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (tmp.path() + "/bin:" + old_path).c_str(), 1);
+
+    TempDir::write_file("PRN.TXT", "old run\n");
+    use("lp:");
+    send("page");
+    dos::printer_finish();
+    EXPECT_EQ(TempDir::read_file("args"), tmp.path() + "/PRN.TXT|");
+    EXPECT_EQ(TempDir::read_file("printed"), "page"); // this run's bytes only
+    EXPECT_FALSE(fs::exists("PRN.TXT"));
+
+    // A failing lp leaves the spool in place.
+    TempDir::write_file("bin/lp", "#!/bin/sh\nexit 1\n");
+    use("lp:");
+    send("again");
+    ::testing::internal::CaptureStderr();
+    dos::printer_finish();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("PRN.TXT"), std::string::npos);
+    EXPECT_EQ(TempDir::read_file("PRN.TXT"), "again");
+    setenv("PATH", old_path.c_str(), 1);
+}
+
+} // namespace

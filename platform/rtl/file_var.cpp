@@ -1,0 +1,105 @@
+// The file variable: name, handle, the choice between error exit and I/O
+// result, and the rule that a waiting result blocks later operations.
+#include <string>
+
+#include "platform/rtl/files.h"
+#include "platform/rtl/runner.h"
+
+namespace plat::rtl {
+
+FileVar::~FileVar() {
+    release();
+}
+
+void FileVar::assign(std::string_view dos_name) {
+    if (is_open()) {
+        drop_buffer();
+        release();
+    }
+    name_ = std::string(dos_name);
+    assigned_ = true;
+}
+
+std::uint16_t FileVar::io_result() {
+    std::uint16_t r = result_;
+    result_ = 0;
+    return r;
+}
+
+bool FileVar::begin() {
+    return result_ == 0;
+}
+
+bool FileVar::begin_open() {
+    if (!begin()) return false;
+    if (!is_open()) return fail(kNotOpen);
+    return true;
+}
+
+bool FileVar::fail(std::uint16_t code) {
+    if (mode_ == OnIoError::ErrorExit) error_exit("I/O error on " + name_, code, 0);
+    if (result_ == 0) result_ = code;
+    return false;
+}
+
+void FileVar::release() {
+    if (handle_ != 0) dos::close(handle_);
+    handle_ = 0;
+}
+
+bool FileVar::open_handle(dos::Access access, bool create) {
+    if (!begin()) return false;
+    if (!assigned_) return fail(kNotAssigned);
+    if (is_open()) { // re-opening closes first
+        std::uint16_t e = flush_buffer();
+        release();
+        if (e) return fail(e);
+    }
+    drop_buffer();
+    std::uint16_t h = 0;
+    dos::Err e = create ? dos::create(name_, 0, h) : dos::open(name_, access, h);
+    if (e) return fail(e);
+    handle_ = h;
+    access_ = access;
+    return true;
+}
+
+void FileVar::close() {
+    if (!is_open()) {
+        if (begin()) fail(kNotOpen);
+        return;
+    }
+    if (!begin()) { // a result waits: give the handle back, write nothing more
+        drop_buffer();
+        release();
+        return;
+    }
+    std::uint16_t e = flush_buffer();
+    dos::Err c = dos::close(handle_);
+    handle_ = 0;
+    if (e == 0) e = c;
+    if (e) fail(e);
+}
+
+void FileVar::erase() {
+    if (!begin()) return;
+    if (!assigned_) {
+        fail(kNotAssigned);
+        return;
+    }
+    if (dos::Err e = dos::remove(name_)) fail(e);
+}
+
+void FileVar::rename(std::string_view new_name) {
+    if (!begin()) return;
+    if (!assigned_) {
+        fail(kNotAssigned);
+        return;
+    }
+    if (dos::Err e = dos::rename(name_, new_name))
+        fail(e);
+    else
+        name_ = std::string(new_name);
+}
+
+} // namespace plat::rtl

@@ -1,0 +1,41 @@
+// The program runner of the run-time: attaches the DOS machine, runs the
+// program's body, and turns every way out (normal end, the run-time error
+// exit, an exit code) into the process's exit code after the terminal is back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace plat::rtl {
+
+// Exit codes of a program.
+constexpr int kExitNormal = 0;
+constexpr int kExitError = 1;     // the run-time error exit
+constexpr int kExitExhausted = 3; // headless: the key script ran out
+
+using Hook = void (*)();
+// Runs after the machine is attached, before the body (front end, database).
+void set_startup_hook(Hook h);
+// Runs after the body on every path, before the terminal is restored.
+void set_shutdown_hook(Hook h);
+// Registered by the terminal layer: gives the terminal back to the shell.
+void set_terminal_restore(Hook h);
+
+// Runs body as the program: returns the exit code. The error exit's report
+// goes to standard error after the terminal is restored.
+int run(int argc, char** argv, const std::function<void()>& body);
+
+// The run-time error exit: unwinds to run, which reports
+//   "? Error: " message "  Error Code" number ", Status " status
+// on standard error and ends with kExitError.
+[[noreturn]] void error_exit(std::string_view message, int number, int status);
+// Ends the program with code, unwinding the same way.
+[[noreturn]] void exit_program(int code);
+
+// The error exit's report line (without the line end).
+std::string error_report(std::string_view message, int number, int status);
+// What the last run printed as its error report; empty after a clean end.
+const std::string& last_error_report();
+
+} // namespace plat::rtl

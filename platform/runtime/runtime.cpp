@@ -1,0 +1,36 @@
+// The program runner: wires the DOS machine, the front end, the terminal and
+// the database manager into the run-time's runner.
+#include "platform/runtime/runtime.h"
+
+#include "platform/bios/bios.h"
+#include "platform/dbm/dml.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
+#include "platform/rtl/runner.h"
+#include "platform/terminal/terminal.h"
+
+namespace plat::runtime {
+namespace {
+
+void startup() {
+    bios::start_frontend();
+    // The process that creates the DOS machine installs the manager.
+    if (machine::is_root()) dbm::install_manager();
+}
+
+void shutdown() {
+    dos::printer_finish();
+    bios::finish_frontend();
+}
+
+} // namespace
+
+int run(int argc, char** argv, void (*body)()) {
+    term::install();
+    rtl::set_terminal_restore(term::restore);
+    rtl::set_startup_hook(startup);
+    rtl::set_shutdown_hook(shutdown);
+    return rtl::run(argc, argv, body);
+}
+
+} // namespace plat::runtime
