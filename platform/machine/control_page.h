@@ -67,6 +67,7 @@ struct ControlPage {
     std::uint8_t drawn[kScreenCells * 2];
     std::uint16_t drawn_cursor; // row * 80 + column, 0xFFFF hidden
     std::uint64_t last_draw_ns;
+    std::uint8_t drawn_shape; // cursor style last sent: 0 none yet, 1 block, 2 line
 };
 
 } // namespace plat::machine

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Helpers for smoke tests of a program on the real terminal path inside tmux:
+# start it in a detached 80 x 25 session, type keys, read the screen back.
+# Source this file, then: tmux_start CMD...; tmux_keys KEYS...; tmux_wait TEXT;
+# tmux_screen; tmux_stop. Each run uses its own tmux server socket.
+set -eu
+
+TMUX_SOCKET="korv-smoke-$$"
+export LANG=C.UTF-8
+
+tmux_cmd() { tmux -u -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+
+# tmux_start CMD...: runs CMD; when it ends the pane stays, showing the exit code.
+tmux_start() {
+    tmux_cmd new-session -d -x 80 -y 25 \
+        "$* ; echo \"EXIT=\$?\"; echo TTY \$(stty -a | tr ' ' '\\n' | grep -E '^-?(icanon|echo|isig)\$' | sort); sleep 60"
+}
+
+# tmux_keys KEY...: tmux key names (F1, M-F5, BTab, BSpace, IC, Escape, C-PgUp ...)
+tmux_keys() { for k in "$@"; do tmux_cmd send-keys "$k"; done; }
+
+# The screen as text; tmux_screen -e gives it with colours.
+tmux_screen() { tmux_cmd capture-pane -p "$@"; }
+
+# tmux_wait TEXT [SECONDS]: until TEXT is on the screen; fails after SECONDS (10).
+tmux_wait() {
+    deadline=$(( $(date +%s) + ${2:-10} ))
+    until tmux_screen | grep -qF -- "$1"; do
+        [ "$(date +%s)" -lt "$deadline" ] || { echo "timed out waiting for: $1" >&2; tmux_screen >&2; return 1; }
+        sleep 0.05
+    done
+}
+
+tmux_stop() { tmux_cmd kill-server 2>/dev/null || true; }
+
+# After a normal end, the error exit or SIGTERM the pane shows EXIT=n and the
+# terminal settings; "TTY echo icanon isig" means they were given back.
+tmux_restored() { tmux_wait "TTY echo icanon isig" 5; }
