@@ -25,7 +25,4 @@ void key_taken();
 // Blocks until the ring holds a key (blocking reads).
 void wait_for_key();
 
-// Today's date (KORVELDIN_TODAY=YYYY-MM-DD, else the clock): weekday 0 = Sunday.
-void today(int& year, int& month, int& day, int& weekday);
-
 } // namespace plat::bios
