@@ -105,6 +105,9 @@ Err truncate(std::uint16_t handle);
 Err seek(std::uint16_t handle, std::int32_t offset, Whence whence, std::uint32_t& position);
 Err remove(std::string_view name);
 Err rename(std::string_view from, std::string_view to);
+// Not a DOS call: moves from over to in one step (an existing to is replaced
+// atomically), for rewriting a file without a moment in which it is missing.
+Err replace(std::string_view from, std::string_view to);
 Err get_attributes(std::string_view name, std::uint16_t& attributes);
 Err set_attributes(std::string_view name, std::uint16_t attributes);
 

@@ -184,6 +184,16 @@ Err rename(std::string_view from, std::string_view to) {
     return kOk;
 }
 
+Err replace(std::string_view from, std::string_view to) {
+    detail::activity();
+    std::string a, b;
+    if (Err e = map_path(from, Resolve::Existing, a)) return e;
+    if (Err e = map_path(to, Resolve::New, b)) return e;
+    if (detail::has_wildcards(to)) return kAccessDenied;
+    if (::rename(a.c_str(), b.c_str()) != 0) return from_errno(errno, Op::Other);
+    return kOk;
+}
+
 Err get_attributes(std::string_view name, std::uint16_t& attributes) {
     detail::activity();
     std::string p;

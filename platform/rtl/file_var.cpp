@@ -102,4 +102,16 @@ void FileVar::rename(std::string_view new_name) {
         name_ = std::string(new_name);
 }
 
+void FileVar::replace(std::string_view target) {
+    if (!begin()) return;
+    if (!assigned_) {
+        fail(kNotAssigned);
+        return;
+    }
+    if (dos::Err e = dos::replace(name_, target))
+        fail(e);
+    else
+        name_ = std::string(target);
+}
+
 } // namespace plat::rtl

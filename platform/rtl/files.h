@@ -52,6 +52,9 @@ class FileVar {
     // Deletes, renames the assigned (closed) file.
     void erase();
     void rename(std::string_view new_name);
+    // Puts the assigned (closed) file in place of target in one step: target,
+    // when it exists, is never missing or half written.
+    void replace(std::string_view target);
 
   protected:
     explicit FileVar(OnIoError mode) : mode_(mode) {}

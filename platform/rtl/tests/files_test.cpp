@@ -226,4 +226,17 @@ TEST_F(RtlFiles, EraseAndRename) {
     EXPECT_EQ(f.io_result(), 2);
 }
 
+TEST_F(RtlFiles, ReplacePutsTheNewFileOverTheOldInOneStep) {
+    TempDir::write_file("DIAG.LDS", "old");
+    TempDir::write_file("DIAG.$$$", "new");
+    rtl::TextFile f(OnIoError::SetResult);
+    f.assign("DIAG.$$$");
+    f.rename("DIAG.LDS"); // DOS rename refuses an existing target
+    EXPECT_EQ(f.io_result(), 5);
+    f.replace("diag.lds"); // found case-insensitively
+    EXPECT_EQ(f.io_result(), 0);
+    EXPECT_EQ(TempDir::read_file("DIAG.LDS"), "new");
+    EXPECT_FALSE(std::filesystem::exists("DIAG.$$$"));
+}
+
 } // namespace

@@ -1,0 +1,1030 @@
+// The database manager stand-in's operations and the run unit's currency.
+// Every changing operation is one SQLite transaction, committed before the
+// operation returns.
+//
+// Currency (CR the run unit's current record; O(S), M(S) the current owner and
+// member of set S; "owner in S" of a record in a many-owner set is the current
+// O(S) when that is one of its owners, else its lowest-keyed owner):
+//
+// | op  | operation              | on success                                  | on 255 / failure                         |
+// |-----|------------------------|---------------------------------------------|------------------------------------------|
+// | 20  | FINDFIRSTMEMBER(S)     | M(S),CR := first                            | empty: M(S) := none; 21 no O(S)          |
+// | 23  | FINDLASTMEMBER(S)      | M(S),CR := last                             | as 20                                    |
+// | 27  | FINDNEXTMEMBER(S)      | M(S),CR := next after M(S); no M(S) (or not | end: nothing changes                     |
+// |     |                        | in O(S)'s occurrence): as 20                |                                          |
+// | 36  | FINDPRIORMEMBER(S)     | mirror of 27                                | as 27                                    |
+// | 21  | FINDFIRSTOWNER(S)      | O(S),CR := first owner of M(S) (by key)     | 22 no M(S); 255 M(S) in no occurrence    |
+// | 30  | FINDNEXTOWNER(S)       | O(S),CR := next owner of M(S)               | end: nothing changes                     |
+// | 26  | FINDBYSORTKEY(S,k)     | M(S),CR := first member with key k          | miss: M(S) := first member after k, or   |
+// |     |                        |                                             | none; CR unchanged                       |
+// | 107 | FINDNEAREST(S,k)       | M(S),CR := first member with key >= k       | none: M(S) := none                       |
+// | 25  | FINDFIRSTWITH(I,S,v)   | M(S),CR := first member whose I equals v    | nothing changes                          |
+// | 28  | FINDNEXTWITH(I,S,v)    | the same, searching after M(S)              | nothing changes                          |
+// | 72  | FINDBYDBKEY(k)         | CR := k (no set moves)                      | no such record: nothing changes          |
+// | 79  | FINDMEMBERBYDBKEY(S,k) | M(S),CR := k; O(S) := k's owner in S        | k not in S: nothing changes              |
+// | 74  | FINDOWNEROFCURRENT(S)  | M(S) := CR; O(S) := its owner; CR := O(S)   | 22 no CR; 255 CR not in S                |
+// |     |                        | (system-owned S: CR stays)                  |                                          |
+// | 76  | FINDOWNERVIA(S1,S2)    | M(S1) := M(S2); O(S1) := its owner in S1;   | 22 no M(S2); 255 not in S1: M(S1) is set |
+// |     |                        | CR := O(S1) (system-owned S1: CR := M(S1))  | all the same, O(S1) and CR unchanged     |
+// | 80  | FIRSTUNDERCURRENT(S)   | O(S) := CR; M(S),CR := first member         | empty: O(S) set, M(S) := none            |
+// | 82  | FIRSTUNDERMEMBER(S1,S2)| O(S1) := M(S2); then as 80                  | as 80; 22 no M(S2)                       |
+// | 84  | FIRSTUNDEROWNER(S1,S2) | O(S1) := O(S2); then as 80                  | as 80; 21 no O(S2)                       |
+// | 85  | FIRSTUNDERDBKEY(S,k)   | O(S) := k; then as 80                       | as 80                                    |
+// | 69  | MEMBERTOCURRENT(S)     | CR := M(S)                                  | 22 no M(S)                               |
+// | 77  | CLEARMEMBER(S)         | M(S) := none                                |                                          |
+// | 78  | OWNERTOMEMBER(S1,S2)   | M(S1),CR := O(S2); O(S1) := its owner in S1 | 21 no O(S2); 255 not in S1 (M, CR set)   |
+// | 6   | ISCURRENT(k)           | 0 when CR = k                               | 255                                      |
+// | 108 | HASMEMBER(S)           | 0 when M(S) is set                          | 255                                      |
+// | 109 | HASOWNER(S)            | 0 when O(S) is set (always, system-owned)   | 255                                      |
+// | 86  | GETCURRENTDBKEY        | the key of CR                               | 22                                       |
+// | 87  | GETMEMBERDBKEY(S)      | the key of M(S)                             | 22                                       |
+// | 89  | GETOWNERDBKEY(S)       | the key of O(S)                             | 21; system-owned: engine status          |
+// | 39  | GETCURRENT(area)       | CR's whole area (at most area's size)       | 22                                       |
+// | 40  | GETMEMBER(S,area)      | M(S)'s whole area                           | 22                                       |
+// | 42  | GETCURRENTITEM(I)      | item of CR                                  | 2 unknown, 22 no CR, 4 not in CR's type  |
+// | 43  | GETMEMBERITEM(I,S)     | item of M(S)                                | 2, 22, 4                                 |
+// | 44  | GETOWNERITEM(I,S)      | item of O(S)                                | 2, 21, 4 (also the system owner)         |
+// | 58..60 | PUT...ITEM          | as the GETs; a sort item re-sorts the       | currency never moves                     |
+// |     |                        | record in its sorted sets                   |                                          |
+// | 45  | COUNTMEMBERS(S)        | members under O(S)                          | 21                                       |
+// | 8   | CREATERECORD(T,area)   | CR := new; for every automatic set of T:    | 21 an automatic set has no owner, 17 no  |
+// |     |                        | joins under O(S) by key, or after M(S)      | key free: nothing is stored              |
+// |     |                        | (first when none); M(S) := new              |                                          |
+// | 50  | INSERTMEMBER(S)        | CR joins under O(S) by key, or after M(S)   | 22 no CR, 21 no O(S)                     |
+// |     |                        | (first when none); M(S) := CR               |                                          |
+// | 51  | INSERTOWNER(S)         | M(S) joins under CR (by key, or last);      | 22 no M(S) or no CR                      |
+// |     |                        | O(S) := CR                                  |                                          |
+// | 65  | REMOVEMEMBER(S)        | M(S) leaves S; M(S),CR := its successor     | no successor: 255, M(S) := none, CR stays|
+// | 17  | DELETEMEMBER(S)        | M(S) erased; M(S),CR := its successor       | no successor: 255, M(S),CR := none       |
+// | 16  | DELETECURRENT          | CR erased; CR := none                       | 22                                       |
+// | 67  | EMPTYSET(S)            | all members of O(S) leave S; M(S) := none   | 255 when it was empty                    |
+// | 1   | INTERSECT(S1,S2,S3)    | S3 := members of O(S1) in S1 that are also  | 255 when there are none                  |
+// |     |                        | under O(S2) in S2, in S1 order; M(S3):=none |                                          |
+// | 9   | ERRORSTOP, 11 mode     | nothing                                     |                                          |
+//
+// An erased record leaves every set it was in and its members leave the sets
+// it owned (they survive); every currency pointing at it, or at an occurrence
+// it owned, becomes none. Statuses above 200 (dml.h) refuse misuse and change
+// nothing.
+#include "dbm_engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::dbm {
+
+namespace {
+
+constexpr std::size_t kMaxNames = 3;
+
+struct Names {
+    std::array<std::string_view, kMaxNames> part{};
+    std::size_t n = 0;
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits "A,B,C"; false when the number of names is not n.
+bool split(std::string_view text, std::size_t n, Names& out) {
+    out.n = 0;
+    for (;;) {
+        std::size_t comma = text.find(',');
+        if (out.n == kMaxNames) return false;
+        out.part[out.n++] = trim(text.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return out.n == n;
+}
+
+bool prefix_equal(const Bytes& order, const Bytes& key) {
+    return order.size() >= key.size() && std::equal(key.begin(), key.end(), order.begin());
+}
+
+std::optional<std::uint64_t> between(std::optional<std::uint64_t> a,
+                                     std::optional<std::uint64_t> b) {
+    if (!a && !b) return kOrderBase;
+    if (a && !b) return *a + kOrderStep;
+    if (!a) return *b >= 2 ? std::optional(*b - std::min<std::uint64_t>(kOrderStep, *b / 2))
+                           : std::nullopt;
+    if (*b > *a + 1) return *a + (*b - *a) / 2;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::unique_ptr<Engine> Engine::open(const std::string& path, std::string& error,
+                                     Store::Mode mode) {
+    auto st = Store::open(path, mode, error);
+    if (!st) return nullptr;
+    return std::make_unique<Engine>(std::move(st));
+}
+
+Engine::Engine(std::unique_ptr<Store> store) : store_(std::move(store)) {}
+
+DMLSTATUS Engine::call(std::uint16_t op, DmlArgs& a) {
+    try {
+        return dispatch(op, a);
+    } catch (const Refuse& r) {
+        store_->rollback();
+        return r.status;
+    } catch (const StoreError& e) {
+        store_->rollback();
+        last_error_ = e.what;
+        return e.status;
+    }
+}
+
+DMLSTATUS Engine::dispatch(std::uint16_t o, DmlArgs& a) {
+    switch (o) {
+    case op::kFindFirstMember: return find_end(a, true);
+    case op::kFindLastMember: return find_end(a, false);
+    case op::kFindNextMember: return find_step(a, true);
+    case op::kFindPriorMember: return find_step(a, false);
+    case op::kFindFirstOwner: return find_owner(a, true);
+    case op::kFindNextOwner: return find_owner(a, false);
+    case op::kFindBySortKey: return find_key(a, false);
+    case op::kFindNearest: return find_key(a, true);
+    case op::kFindFirstWith: return find_with(a, true);
+    case op::kFindNextWith: return find_with(a, false);
+    case op::kFindByDbkey: return find_by_key(a);
+    case op::kFindMemberByDbkey: return find_member_by_key(a);
+    case op::kFindOwnerOfCurrent: return find_owner_of(a);
+    case op::kFindOwnerVia: return owner_via(a);
+    case op::kFirstUnderCurrent:
+    case op::kFirstUnderMember:
+    case op::kFirstUnderOwner:
+    case op::kFirstUnderDbkey: return first_under(a, o);
+    case op::kMemberToCurrent: return to_current(a);
+    case op::kClearMember: return clear(a);
+    case op::kOwnerToMember: return owner_to(a);
+    case op::kIsCurrent: return cur_.record != 0 && cur_.record == a.key ? 0 : status::kNone;
+    case op::kHasMember:
+    case op::kHasOwner: {
+        Names n;
+        if (!split(a.names, 1, n)) return status::kUnknownName;
+        auto s = find_set(n.part[0]);
+        if (!s) return status::kUnknownName;
+        DBKEY k = 0;
+        bool yes = o == op::kHasMember ? cur_.member[*s] != 0 : owner_of(*s, k);
+        return yes ? status::kOk : status::kNone;
+    }
+    case op::kGetCurrentDbkey: return get_key(a, Who::Current);
+    case op::kGetMemberDbkey: return get_key(a, Who::Member);
+    case op::kGetOwnerDbkey: return get_key(a, Who::Owner);
+    case op::kGetCurrent: return get_area(a, Who::Current);
+    case op::kGetMember: return get_area(a, Who::Member);
+    case op::kGetCurrentItem: return get_item(a, Who::Current);
+    case op::kGetMemberItem: return get_item(a, Who::Member);
+    case op::kGetOwnerItem: return get_item(a, Who::Owner);
+    case op::kCountMembers: return count(a);
+    case op::kPutCurrentItem: return put_item(a, Who::Current);
+    case op::kPutMemberItem: return put_item(a, Who::Member);
+    case op::kPutOwnerItem: return put_item(a, Who::Owner);
+    case op::kCreateRecord: return create(a);
+    case op::kDeleteCurrent: return erase(a, false);
+    case op::kDeleteMember: return erase(a, true);
+    case op::kInsertMember: return insert(a);
+    case op::kInsertOwner: return insert_as_owner(a);
+    case op::kRemoveMember: return remove(a);
+    case op::kEmptySet: return empty(a);
+    case op::kIntersect: return intersect(a);
+    case op::kErrorStop:
+    case op::kMode: return status::kOk;
+    default: return status::kBadOperation;
+    }
+}
+
+// --- helpers ------------------------------------------------------------------
+
+bool Engine::owner_of(SetId s, DBKEY& owner) const {
+    if (set_def(s).system_owned) {
+        owner = 0;
+        return true;
+    }
+    owner = cur_.owner[s];
+    return owner != 0;
+}
+
+DBKEY Engine::pick_owner(SetId s, const std::vector<DBKEY>& owners) const {
+    if (set_def(s).system_owned) return 0;
+    for (DBKEY o : owners)
+        if (o == cur_.owner[s]) return o;
+    return owners.front();
+}
+
+bool Engine::connected(SetId s, DBKEY owner, DBKEY member) {
+    if (set_def(s).multi) return store_->order_of(s, owner, member).has_value();
+    return !store_->owners(s, member).empty();
+}
+
+void Engine::writable() const {
+    if (store_->read_only()) throw Refuse{status::kReadOnly};
+}
+
+// Makes owner the current owner of s and its first member current.
+DMLSTATUS Engine::start_under(SetId s, DBKEY owner, DMLSTATUS vanished) {
+    if (set_def(s).system_owned) return status::kOwnerType;
+    auto t = store_->record_type(owner);
+    if (!t) return vanished;
+    if (!can_own(s, *t)) return status::kOwnerType;
+    cur_.owner[s] = owner;
+    auto m = store_->first(s, owner);
+    if (!m) {
+        cur_.member[s] = 0;
+        return status::kNone;
+    }
+    cur_.member[s] = m->key;
+    cur_.record = m->key;
+    return status::kOk;
+}
+
+void Engine::renumber(SetId s, DBKEY owner) {
+    std::vector<Member> all = store_->members(s, owner);
+    store_->delete_occurrence(s, owner);
+    std::uint64_t n = kOrderBase;
+    for (const Member& m : all) {
+        n += kOrderStep;
+        Bytes order;
+        append_order(n, order);
+        store_->insert_member(s, owner, order, m.key, m.type);
+    }
+}
+
+// Connects member under owner in s: by key in a sorted set, else after the
+// member `after` (first when it is 0 or not in the occurrence), or last.
+void Engine::place(SetId s, DBKEY owner, DBKEY member, TypeId t,
+                   std::span<const std::uint8_t> data, DBKEY after, bool at_end) {
+    const SetDef& d = set_def(s);
+    if (d.order == SetOrder::Sorted) {
+        Bytes key = record_key(s, data);
+        Bytes lo = key, hi = key;
+        append_order(0, lo);
+        append_order(~std::uint64_t{0}, hi);
+        auto last = store_->last_in_range(s, owner, lo, hi);
+        if (last && d.unique) throw Refuse{status::kDuplicate};
+        Bytes order = key;
+        append_order(last ? order_number(last->order) + 1 : 0, order);
+        store_->insert_member(s, owner, order, member, t);
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<std::uint64_t> lo, hi;
+        if (at_end) {
+            if (auto l = store_->last(s, owner)) lo = order_number(l->order);
+        } else {
+            std::optional<Bytes> a;
+            if (after) a = store_->order_of(s, owner, after);
+            if (a) {
+                lo = order_number(*a);
+                if (auto n = store_->next(s, owner, after)) hi = order_number(n->order);
+            } else if (auto f = store_->first(s, owner)) {
+                hi = order_number(f->order);
+            }
+        }
+        if (auto x = between(lo, hi)) {
+            Bytes order;
+            append_order(*x, order);
+            store_->insert_member(s, owner, order, member, t);
+            return;
+        }
+        renumber(s, owner);
+    }
+    throw StoreError{status::kStorage, "no room to order the set"};
+}
+
+void Engine::erase_record(DBKEY k, TypeId t) {
+    store_->delete_memberships(k);
+    for (std::size_t s = 1; s <= sets().size(); ++s)
+        if (can_own(static_cast<SetId>(s), t)) store_->delete_occurrence(static_cast<SetId>(s), k);
+    store_->delete_record(k);
+}
+
+void Engine::forget(DBKEY k) {
+    if (cur_.record == k) cur_.record = 0;
+    for (std::size_t s = 1; s <= sets().size(); ++s) {
+        if (cur_.member[s] == k) cur_.member[s] = 0;
+        if (cur_.owner[s] == k) {
+            cur_.owner[s] = 0;
+            cur_.member[s] = 0;
+        }
+    }
+}
+
+// --- finds --------------------------------------------------------------------
+
+DMLSTATUS Engine::find_end(DmlArgs& a, bool first) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    auto m = first ? store_->first(*s, o) : store_->last(*s, o);
+    if (!m) {
+        cur_.member[*s] = 0;
+        return status::kNone;
+    }
+    cur_.member[*s] = m->key;
+    cur_.record = m->key;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::find_step(DmlArgs& a, bool next) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    DBKEY from = cur_.member[*s];
+    if (!from) return find_end(a, next);
+    auto m = next ? store_->next(*s, o, from) : store_->prior(*s, o, from);
+    if (!m) {
+        if (!store_->order_of(*s, o, from)) return find_end(a, next);
+        return status::kNone;
+    }
+    cur_.member[*s] = m->key;
+    cur_.record = m->key;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::find_owner(DmlArgs& a, bool first) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY m = cur_.member[*s];
+    if (!m) return status::kNoMember;
+    std::vector<DBKEY> owners = store_->owners(*s, m);
+    if (owners.empty()) return status::kNone;
+    if (set_def(*s).system_owned) return first ? status::kOk : status::kNone;
+    std::size_t i = 0;
+    if (!first) {
+        auto at = std::find(owners.begin(), owners.end(), cur_.owner[*s]);
+        if (at != owners.end()) {
+            i = static_cast<std::size_t>(at - owners.begin()) + 1;
+            if (i == owners.size()) return status::kNone;
+        }
+    }
+    cur_.owner[*s] = owners[i];
+    cur_.record = owners[i];
+    return status::kOk;
+}
+
+DMLSTATUS Engine::find_key(DmlArgs& a, bool nearest) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    if (set_def(*s).order != SetOrder::Sorted) return status::kNotSorted;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    Bytes key = search_key(*s, a.in);
+    auto m = store_->at_or_after(*s, o, key);
+    if (m && (nearest || prefix_equal(m->order, key))) {
+        cur_.member[*s] = m->key;
+        cur_.record = m->key;
+        return status::kOk;
+    }
+    // A miss leaves the set on the first member after the key (none: no member).
+    cur_.member[*s] = m && !nearest ? m->key : 0;
+    return status::kNone;
+}
+
+DMLSTATUS Engine::find_with(DmlArgs& a, bool first) {
+    Names n;
+    if (!split(a.names, 2, n)) return status::kUnknownName;
+    auto item = find_item(n.part[0]);
+    auto s = find_set(n.part[1]);
+    if (!item || !s) return status::kUnknownName;
+    const SetDef& d = set_def(*s);
+    if (!d.any_member && !can_be_member(*s, item->type)) return status::kItemNotInType;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    Bytes want;
+    append_value_key(*item->item, a.in, want);
+    Bytes after;
+    if (!first && cur_.member[*s])
+        if (auto ord = store_->order_of(*s, o, cur_.member[*s])) after = *ord;
+    DBKEY found = 0;
+    Bytes have;
+    store_->scan(*s, o, after, [&](const Member& m, std::span<const std::uint8_t> data) {
+        if (m.type != item->type || data.size() < record_def(m.type).size) return false;
+        have.clear();
+        append_item_key(*item->item, data, have);
+        if (have != want) return false;
+        found = m.key;
+        return true;
+    });
+    if (!found) return status::kNone;
+    cur_.member[*s] = found;
+    cur_.record = found;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::find_by_key(DmlArgs& a) {
+    if (!a.key || !store_->record_type(a.key)) return status::kNone;
+    cur_.record = a.key;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::find_member_by_key(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    std::vector<DBKEY> owners = store_->owners(*s, a.key);
+    if (owners.empty()) return status::kNone;
+    if (!set_def(*s).system_owned) cur_.owner[*s] = pick_owner(*s, owners);
+    cur_.member[*s] = a.key;
+    cur_.record = a.key;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::find_owner_of(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY k = cur_.record;
+    if (!k) return status::kNoMember;
+    std::vector<DBKEY> owners = store_->owners(*s, k);
+    if (owners.empty()) return status::kNone;
+    cur_.member[*s] = k;
+    if (!set_def(*s).system_owned) {
+        cur_.owner[*s] = pick_owner(*s, owners);
+        cur_.record = cur_.owner[*s];
+    }
+    return status::kOk;
+}
+
+DMLSTATUS Engine::owner_via(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 2, n)) return status::kUnknownName;
+    auto s1 = find_set(n.part[0]), s2 = find_set(n.part[1]);
+    if (!s1 || !s2) return status::kUnknownName;
+    DBKEY k = cur_.member[*s2];
+    if (!k) return status::kNoMember;
+    cur_.member[*s1] = k;
+    std::vector<DBKEY> owners = store_->owners(*s1, k);
+    if (owners.empty()) return status::kNone;
+    if (set_def(*s1).system_owned) {
+        cur_.record = k;
+    } else {
+        cur_.owner[*s1] = pick_owner(*s1, owners);
+        cur_.record = cur_.owner[*s1];
+    }
+    return status::kOk;
+}
+
+DMLSTATUS Engine::first_under(DmlArgs& a, std::uint16_t o) {
+    Names n;
+    bool two = o == op::kFirstUnderMember || o == op::kFirstUnderOwner;
+    if (!split(a.names, two ? 2 : 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    std::optional<SetId> s2;
+    if (two && !(s2 = find_set(n.part[1]))) return status::kUnknownName;
+    switch (o) {
+    case op::kFirstUnderCurrent:
+        if (!cur_.record) return status::kNoMember;
+        return start_under(*s, cur_.record, status::kNoMember);
+    case op::kFirstUnderMember:
+        if (!cur_.member[*s2]) return status::kNoMember;
+        return start_under(*s, cur_.member[*s2], status::kNoMember);
+    case op::kFirstUnderOwner: {
+        if (set_def(*s2).system_owned) return status::kOwnerType;
+        if (!cur_.owner[*s2]) return status::kNoOwner;
+        return start_under(*s, cur_.owner[*s2], status::kNoOwner);
+    }
+    default:
+        if (!a.key) return status::kNoSuchKey;
+        return start_under(*s, a.key, status::kNoSuchKey);
+    }
+}
+
+DMLSTATUS Engine::to_current(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY k = cur_.member[*s];
+    if (!k) return status::kNoMember;
+    if (!store_->record_type(k)) {
+        cur_.member[*s] = 0;
+        return status::kNoMember;
+    }
+    cur_.record = k;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::clear(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    cur_.member[*s] = 0;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::owner_to(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 2, n)) return status::kUnknownName;
+    auto s1 = find_set(n.part[0]), s2 = find_set(n.part[1]);
+    if (!s1 || !s2) return status::kUnknownName;
+    if (set_def(*s2).system_owned) return status::kOwnerType;
+    DBKEY k = cur_.owner[*s2];
+    if (!k) return status::kNoOwner;
+    cur_.member[*s1] = k;
+    cur_.record = k;
+    std::vector<DBKEY> owners = store_->owners(*s1, k);
+    if (owners.empty()) return status::kNone;
+    if (!set_def(*s1).system_owned) cur_.owner[*s1] = pick_owner(*s1, owners);
+    return status::kOk;
+}
+
+// --- reads ----------------------------------------------------------------------
+
+DMLSTATUS Engine::get_key(DmlArgs& a, Who who) {
+    if (who == Who::Current) {
+        if (!cur_.record) return status::kNoMember;
+        a.key = cur_.record;
+        return status::kOk;
+    }
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    if (who == Who::Member) {
+        if (!cur_.member[*s]) return status::kNoMember;
+        a.key = cur_.member[*s];
+        return status::kOk;
+    }
+    if (set_def(*s).system_owned) return status::kOwnerType;
+    if (!cur_.owner[*s]) return status::kNoOwner;
+    a.key = cur_.owner[*s];
+    return status::kOk;
+}
+
+DMLSTATUS Engine::get_area(DmlArgs& a, Who who) {
+    DBKEY k = cur_.record;
+    std::optional<SetId> s;
+    if (who == Who::Member) {
+        Names n;
+        if (!split(a.names, 1, n)) return status::kUnknownName;
+        if (!(s = find_set(n.part[0]))) return status::kUnknownName;
+        k = cur_.member[*s];
+    }
+    if (!k) return status::kNoMember;
+    auto r = store_->record(k);
+    if (!r) {
+        forget(k);
+        return status::kNoMember;
+    }
+    std::size_t len = std::min(a.out.size(), r->data.size());
+    std::memcpy(a.out.data(), r->data.data(), len);
+    return status::kOk;
+}
+
+DMLSTATUS Engine::get_item(DmlArgs& a, Who who) {
+    Names n;
+    if (!split(a.names, who == Who::Current ? 1 : 2, n)) return status::kUnknownName;
+    auto item = find_item(n.part[0]);
+    if (!item) return status::kUnknownName;
+    DBKEY k = cur_.record;
+    DMLSTATUS none = status::kNoMember;
+    if (who != Who::Current) {
+        auto s = find_set(n.part[1]);
+        if (!s) return status::kUnknownName;
+        if (who == Who::Member) {
+            k = cur_.member[*s];
+        } else {
+            if (set_def(*s).system_owned) return status::kItemNotInType;
+            k = cur_.owner[*s];
+            none = status::kNoOwner;
+        }
+    }
+    if (!k) return none;
+    auto r = store_->record(k);
+    if (!r) {
+        forget(k);
+        return none;
+    }
+    if (r->type != item->type) return status::kItemNotInType;
+    plat::dbm::get_item(*item->item, r->data, a.out);
+    return status::kOk;
+}
+
+DMLSTATUS Engine::count(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    a.count = store_->count(*s, o);
+    return status::kOk;
+}
+
+// --- changes --------------------------------------------------------------------
+
+DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
+    Names n;
+    if (!split(a.names, who == Who::Current ? 1 : 2, n)) return status::kUnknownName;
+    auto item = find_item(n.part[0]);
+    if (!item) return status::kUnknownName;
+    DBKEY k = cur_.record;
+    DMLSTATUS none = status::kNoMember;
+    if (who != Who::Current) {
+        auto s = find_set(n.part[1]);
+        if (!s) return status::kUnknownName;
+        if (who == Who::Member) {
+            k = cur_.member[*s];
+        } else {
+            if (set_def(*s).system_owned) return status::kItemNotInType;
+            k = cur_.owner[*s];
+            none = status::kNoOwner;
+        }
+    }
+    if (!k) return none;
+    writable();
+    // Sorted sets of this record type whose key holds the item.
+    std::vector<SetId> keyed;
+    for (std::size_t s = 1; s <= sets().size(); ++s) {
+        auto sid = static_cast<SetId>(s);
+        if (set_def(sid).order == SetOrder::Sorted && can_be_member(sid, item->type) &&
+            key_uses(sid, item->item))
+            keyed.push_back(sid);
+    }
+    if (keyed.empty()) {
+        // One statement: replace the area while nobody else changed it.
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            auto r = store_->record(k);
+            if (!r) {
+                forget(k);
+                return none;
+            }
+            if (r->type != item->type) return status::kItemNotInType;
+            Bytes data = r->data;
+            if (!plat::dbm::put_item(*item->item, a.in, data)) return status::kAreaTooSmall;
+            if (data == r->data || store_->swap_record(k, r->data, data)) return status::kOk;
+        }
+        throw StoreError{status::kStorage, "record kept changing under the update"};
+    }
+    store_->begin();
+    auto r = store_->record(k);
+    if (!r) {
+        store_->rollback();
+        forget(k);
+        return none;
+    }
+    if (r->type != item->type) throw Refuse{status::kItemNotInType};
+    Bytes data = r->data;
+    if (!plat::dbm::put_item(*item->item, a.in, data)) throw Refuse{status::kAreaTooSmall};
+    if (data == r->data) {
+        store_->rollback();
+        return status::kOk;
+    }
+    store_->update_record(k, data);
+    for (auto [s, owner] : store_->memberships(k)) {
+        if (std::find(keyed.begin(), keyed.end(), s) == keyed.end()) continue;
+        if (record_key(s, data) == record_key(s, r->data)) continue;
+        store_->delete_member(s, owner, k);
+        place(s, owner, k, r->type, data, 0, false);
+    }
+    store_->commit();
+    return status::kOk;
+}
+
+DMLSTATUS Engine::create(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto t = find_type(n.part[0]);
+    if (!t) return status::kUnknownName;
+    const RecordDef& rd = record_def(*t);
+    if (a.in.size() < rd.size) return status::kAreaTooSmall;
+    writable();
+    std::vector<std::pair<SetId, DBKEY>> joins;
+    for (std::size_t s = 1; s <= sets().size(); ++s) {
+        auto sid = static_cast<SetId>(s);
+        if (!set_def(sid).automatic || !can_be_member(sid, *t)) continue;
+        DBKEY o;
+        if (!owner_of(sid, o)) return status::kNoOwner;
+        joins.emplace_back(sid, o);
+    }
+    Bytes data(a.in.begin(), a.in.begin() + rd.size);
+    normalise_area(*t, data);
+    store_->begin();
+    auto k = store_->free_key();
+    if (!k) {
+        store_->rollback();
+        return status::kFull;
+    }
+    store_->insert_record(*k, *t, data);
+    for (auto [s, o] : joins) place(s, o, *k, *t, data, cur_.member[s], false);
+    store_->commit();
+    for (auto [s, o] : joins) cur_.member[s] = *k;
+    cur_.record = *k;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::erase(DmlArgs& a, bool member) {
+    std::optional<SetId> s;
+    DBKEY k = cur_.record;
+    if (member) {
+        Names n;
+        if (!split(a.names, 1, n)) return status::kUnknownName;
+        if (!(s = find_set(n.part[0]))) return status::kUnknownName;
+        k = cur_.member[*s];
+    }
+    if (!k) return status::kNoMember;
+    writable();
+    store_->begin();
+    auto t = store_->record_type(k);
+    if (!t) {
+        store_->rollback();
+        forget(k);
+        return status::kNoMember;
+    }
+    std::optional<Member> next;
+    DBKEY o;
+    if (member && owner_of(*s, o)) next = store_->next(*s, o, k);
+    erase_record(k, *t);
+    store_->commit();
+    forget(k);
+    if (!member) return status::kOk;
+    if (!next) return status::kNone;
+    cur_.member[*s] = next->key;
+    cur_.record = next->key;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::insert(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY k = cur_.record;
+    if (!k) return status::kNoMember;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    writable();
+    store_->begin();
+    auto r = store_->record(k);
+    if (!r) {
+        store_->rollback();
+        forget(k);
+        return status::kNoMember;
+    }
+    if (!can_be_member(*s, r->type)) throw Refuse{status::kMemberType};
+    if (connected(*s, o, k)) throw Refuse{status::kConnected};
+    place(*s, o, k, r->type, r->data, cur_.member[*s], false);
+    store_->commit();
+    cur_.member[*s] = k;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::insert_as_owner(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    if (set_def(*s).system_owned) return status::kOwnerType;
+    DBKEY m = cur_.member[*s], o = cur_.record;
+    if (!m || !o) return status::kNoMember;
+    writable();
+    store_->begin();
+    auto ot = store_->record_type(o);
+    auto r = store_->record(m);
+    if (!ot || !r) {
+        store_->rollback();
+        return status::kNoMember;
+    }
+    if (!can_own(*s, *ot)) throw Refuse{status::kOwnerType};
+    if (!can_be_member(*s, r->type)) throw Refuse{status::kMemberType};
+    if (connected(*s, o, m)) throw Refuse{status::kConnected};
+    place(*s, o, m, r->type, r->data, 0, true);
+    store_->commit();
+    cur_.owner[*s] = o;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::remove(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY k = cur_.member[*s];
+    if (!k) return status::kNoMember;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    writable();
+    store_->begin();
+    if (!store_->order_of(*s, o, k)) throw Refuse{status::kNotConnected};
+    auto next = store_->next(*s, o, k);
+    store_->delete_member(*s, o, k);
+    store_->commit();
+    if (!next) {
+        cur_.member[*s] = 0;
+        return status::kNone;
+    }
+    cur_.member[*s] = next->key;
+    cur_.record = next->key;
+    return status::kOk;
+}
+
+DMLSTATUS Engine::empty(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return status::kUnknownName;
+    auto s = find_set(n.part[0]);
+    if (!s) return status::kUnknownName;
+    DBKEY o;
+    if (!owner_of(*s, o)) return status::kNoOwner;
+    cur_.member[*s] = 0;
+    if (store_->count(*s, o) == 0) return status::kNone;
+    writable();
+    store_->delete_occurrence(*s, o);
+    return status::kOk;
+}
+
+DMLSTATUS Engine::intersect(DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 3, n)) return status::kUnknownName;
+    auto s1 = find_set(n.part[0]), s2 = find_set(n.part[1]), s3 = find_set(n.part[2]);
+    if (!s1 || !s2 || !s3) return status::kUnknownName;
+    DBKEY o1, o2, o3;
+    if (!owner_of(*s1, o1) || !owner_of(*s2, o2) || !owner_of(*s3, o3)) return status::kNoOwner;
+    writable();
+    store_->begin();
+    std::vector<Member> common;
+    for (const Member& m : store_->members(*s1, o1))
+        if (store_->order_of(*s2, o2, m.key)) common.push_back(m);
+    store_->delete_occurrence(*s3, o3);
+    for (const Member& m : common) {
+        if (!can_be_member(*s3, m.type)) throw Refuse{status::kMemberType};
+        if (connected(*s3, o3, m.key)) throw Refuse{status::kConnected};
+        auto r = store_->record(m.key);
+        place(*s3, o3, m.key, m.type, r->data, 0, true);
+    }
+    store_->commit();
+    cur_.member[*s3] = 0;
+    return common.empty() ? status::kNone : status::kOk;
+}
+
+// --- by name --------------------------------------------------------------------
+
+namespace {
+DmlArgs named(std::string_view names) {
+    DmlArgs a;
+    a.names = names;
+    return a;
+}
+} // namespace
+
+#define DBM_NAMED(fn, opcode)                                                                       \
+    DMLSTATUS Engine::fn(std::string_view names) {                                                 \
+        DmlArgs a = named(names);                                                                  \
+        return call(opcode, a);                                                                    \
+    }
+DBM_NAMED(find_first_member, op::kFindFirstMember)
+DBM_NAMED(find_last_member, op::kFindLastMember)
+DBM_NAMED(find_next_member, op::kFindNextMember)
+DBM_NAMED(find_prior_member, op::kFindPriorMember)
+DBM_NAMED(find_first_owner, op::kFindFirstOwner)
+DBM_NAMED(find_next_owner, op::kFindNextOwner)
+DBM_NAMED(find_owner_of_current, op::kFindOwnerOfCurrent)
+DBM_NAMED(find_owner_via, op::kFindOwnerVia)
+DBM_NAMED(first_under_current, op::kFirstUnderCurrent)
+DBM_NAMED(first_under_member, op::kFirstUnderMember)
+DBM_NAMED(first_under_owner, op::kFirstUnderOwner)
+DBM_NAMED(member_to_current, op::kMemberToCurrent)
+DBM_NAMED(clear_member, op::kClearMember)
+DBM_NAMED(owner_to_member, op::kOwnerToMember)
+DBM_NAMED(has_member, op::kHasMember)
+DBM_NAMED(has_owner, op::kHasOwner)
+DBM_NAMED(delete_member, op::kDeleteMember)
+DBM_NAMED(insert_member, op::kInsertMember)
+DBM_NAMED(insert_owner, op::kInsertOwner)
+DBM_NAMED(remove_member, op::kRemoveMember)
+DBM_NAMED(empty_set, op::kEmptySet)
+DBM_NAMED(intersect, op::kIntersect)
+#undef DBM_NAMED
+
+#define DBM_IN(fn, opcode)                                                                          \
+    DMLSTATUS Engine::fn(std::string_view names, std::span<const std::uint8_t> in) {               \
+        DmlArgs a = named(names);                                                                  \
+        a.in = in;                                                                                 \
+        return call(opcode, a);                                                                    \
+    }
+DBM_IN(find_by_sort_key, op::kFindBySortKey)
+DBM_IN(find_nearest, op::kFindNearest)
+DBM_IN(find_first_with, op::kFindFirstWith)
+DBM_IN(find_next_with, op::kFindNextWith)
+DBM_IN(put_current_item, op::kPutCurrentItem)
+DBM_IN(put_member_item, op::kPutMemberItem)
+DBM_IN(put_owner_item, op::kPutOwnerItem)
+DBM_IN(create_record, op::kCreateRecord)
+#undef DBM_IN
+
+#define DBM_OUT(fn, opcode)                                                                         \
+    DMLSTATUS Engine::fn(std::string_view names, std::span<std::uint8_t> out) {                    \
+        DmlArgs a = named(names);                                                                  \
+        a.out = out;                                                                               \
+        return call(opcode, a);                                                                    \
+    }
+DBM_OUT(get_member, op::kGetMember)
+DBM_OUT(get_current_item, op::kGetCurrentItem)
+DBM_OUT(get_member_item, op::kGetMemberItem)
+DBM_OUT(get_owner_item, op::kGetOwnerItem)
+#undef DBM_OUT
+
+DMLSTATUS Engine::find_by_dbkey(DBKEY key) {
+    DmlArgs a;
+    a.key = key;
+    return call(op::kFindByDbkey, a);
+}
+
+DMLSTATUS Engine::find_member_by_dbkey(std::string_view set, DBKEY key) {
+    DmlArgs a = named(set);
+    a.key = key;
+    return call(op::kFindMemberByDbkey, a);
+}
+
+DMLSTATUS Engine::first_under_dbkey(std::string_view set, DBKEY key) {
+    DmlArgs a = named(set);
+    a.key = key;
+    return call(op::kFirstUnderDbkey, a);
+}
+
+DMLSTATUS Engine::is_current(DBKEY key) {
+    DmlArgs a;
+    a.key = key;
+    return call(op::kIsCurrent, a);
+}
+
+DMLSTATUS Engine::get_current_dbkey(DBKEY& key) {
+    DmlArgs a;
+    DMLSTATUS st = call(op::kGetCurrentDbkey, a);
+    if (st == status::kOk) key = a.key;
+    return st;
+}
+
+DMLSTATUS Engine::get_member_dbkey(std::string_view set, DBKEY& key) {
+    DmlArgs a = named(set);
+    DMLSTATUS st = call(op::kGetMemberDbkey, a);
+    if (st == status::kOk) key = a.key;
+    return st;
+}
+
+DMLSTATUS Engine::get_owner_dbkey(std::string_view set, DBKEY& key) {
+    DmlArgs a = named(set);
+    DMLSTATUS st = call(op::kGetOwnerDbkey, a);
+    if (st == status::kOk) key = a.key;
+    return st;
+}
+
+DMLSTATUS Engine::get_current(std::span<std::uint8_t> area) {
+    DmlArgs a;
+    a.out = area;
+    return call(op::kGetCurrent, a);
+}
+
+DMLSTATUS Engine::count_members(std::string_view set, std::uint32_t& count) {
+    DmlArgs a = named(set);
+    DMLSTATUS st = call(op::kCountMembers, a);
+    if (st == status::kOk) count = a.count;
+    return st;
+}
+
+DMLSTATUS Engine::delete_current() {
+    DmlArgs a;
+    return call(op::kDeleteCurrent, a);
+}
+
+DMLSTATUS Engine::error_stop() {
+    DmlArgs a;
+    return call(op::kErrorStop, a);
+}
+
+std::string Engine::currency_text(std::string_view names) const {
+    std::string out = "CR=" + std::to_string(cur_.record);
+    while (!names.empty()) {
+        std::size_t comma = names.find(',');
+        std::string_view part = trim(names.substr(0, comma));
+        if (auto s = find_set(part)) {
+            out += " " + std::string(part) + ":O=";
+            out += set_def(*s).system_owned ? "SYS" : std::to_string(cur_.owner[*s]);
+            out += ",M=" + std::to_string(cur_.member[*s]);
+        }
+        if (comma == std::string_view::npos) break;
+        names.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+} // namespace plat::dbm

@@ -1,0 +1,143 @@
+// The database manager stand-in's engine: one run unit (its currency) over one
+// dictionary file, every numbered operation. Knows nothing of the DOS machine;
+// tests, dictload and dictdump use it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dbm_schema.h"
+#include "dbm_store.h"
+#include "dml.h"
+
+namespace plat::dbm {
+
+// The run unit's currency: the current record, and each set's current owner
+// and member (0 = none). System-owned sets always have their owner.
+struct Currency {
+    DBKEY record = 0;
+    std::array<DBKEY, 64> owner{};
+    std::array<DBKEY, 64> member{};
+};
+
+class Engine {
+  public:
+    // Opens the dictionary; nullptr (and error) when it is not a valid one.
+    static std::unique_ptr<Engine> open(const std::string& path, std::string& error,
+                                        Store::Mode mode = Store::Mode::ReadWrite);
+    explicit Engine(std::unique_ptr<Store> store);
+
+    // The entry: one operation by number.
+    DMLSTATUS call(std::uint16_t op, DmlArgs& args);
+
+    // Each operation by name, through call().
+    DMLSTATUS find_first_member(std::string_view set);
+    DMLSTATUS find_last_member(std::string_view set);
+    DMLSTATUS find_next_member(std::string_view set);
+    DMLSTATUS find_prior_member(std::string_view set);
+    DMLSTATUS find_first_owner(std::string_view set);
+    DMLSTATUS find_next_owner(std::string_view set);
+    DMLSTATUS find_by_sort_key(std::string_view set, std::span<const std::uint8_t> key);
+    DMLSTATUS find_nearest(std::string_view set, std::span<const std::uint8_t> key);
+    DMLSTATUS find_first_with(std::string_view itemset, std::span<const std::uint8_t> value);
+    DMLSTATUS find_next_with(std::string_view itemset, std::span<const std::uint8_t> value);
+    DMLSTATUS find_by_dbkey(DBKEY key);
+    DMLSTATUS find_member_by_dbkey(std::string_view set, DBKEY key);
+    DMLSTATUS find_owner_of_current(std::string_view set);
+    DMLSTATUS find_owner_via(std::string_view sets);
+    DMLSTATUS first_under_current(std::string_view set);
+    DMLSTATUS first_under_member(std::string_view sets);
+    DMLSTATUS first_under_owner(std::string_view sets);
+    DMLSTATUS first_under_dbkey(std::string_view set, DBKEY key);
+    DMLSTATUS member_to_current(std::string_view set);
+    DMLSTATUS clear_member(std::string_view set);
+    DMLSTATUS owner_to_member(std::string_view sets);
+    DMLSTATUS is_current(DBKEY key);
+    DMLSTATUS has_member(std::string_view set);
+    DMLSTATUS has_owner(std::string_view set);
+    DMLSTATUS get_current_dbkey(DBKEY& key);
+    DMLSTATUS get_member_dbkey(std::string_view set, DBKEY& key);
+    DMLSTATUS get_owner_dbkey(std::string_view set, DBKEY& key);
+    DMLSTATUS get_current(std::span<std::uint8_t> area);
+    DMLSTATUS get_member(std::string_view set, std::span<std::uint8_t> area);
+    DMLSTATUS get_current_item(std::string_view item, std::span<std::uint8_t> area);
+    DMLSTATUS get_member_item(std::string_view itemset, std::span<std::uint8_t> area);
+    DMLSTATUS get_owner_item(std::string_view itemset, std::span<std::uint8_t> area);
+    DMLSTATUS count_members(std::string_view set, std::uint32_t& count);
+    DMLSTATUS put_current_item(std::string_view item, std::span<const std::uint8_t> value);
+    DMLSTATUS put_member_item(std::string_view itemset, std::span<const std::uint8_t> value);
+    DMLSTATUS put_owner_item(std::string_view itemset, std::span<const std::uint8_t> value);
+    DMLSTATUS create_record(std::string_view type, std::span<const std::uint8_t> area);
+    DMLSTATUS delete_current();
+    DMLSTATUS delete_member(std::string_view set);
+    DMLSTATUS insert_member(std::string_view set);
+    DMLSTATUS insert_owner(std::string_view set);
+    DMLSTATUS remove_member(std::string_view set);
+    DMLSTATUS empty_set(std::string_view set);
+    DMLSTATUS intersect(std::string_view sets);
+    DMLSTATUS error_stop();
+
+    const Currency& currency() const { return cur_; }
+    Store& store() { return *store_; }
+    // What the last storage failure was (for the trace).
+    const std::string& last_error() const { return last_error_; }
+    // CR and the owner and member of each set named in names, for the trace.
+    std::string currency_text(std::string_view names) const;
+
+  private:
+    struct Refuse {
+        DMLSTATUS status;
+    };
+    enum class Who { Current, Member, Owner };
+
+    DMLSTATUS dispatch(std::uint16_t op, DmlArgs& a);
+
+    DMLSTATUS find_end(DmlArgs& a, bool first);
+    DMLSTATUS find_step(DmlArgs& a, bool next);
+    DMLSTATUS find_owner(DmlArgs& a, bool first);
+    DMLSTATUS find_key(DmlArgs& a, bool nearest);
+    DMLSTATUS find_with(DmlArgs& a, bool first);
+    DMLSTATUS find_by_key(DmlArgs& a);
+    DMLSTATUS find_member_by_key(DmlArgs& a);
+    DMLSTATUS find_owner_of(DmlArgs& a);
+    DMLSTATUS owner_via(DmlArgs& a);
+    DMLSTATUS first_under(DmlArgs& a, std::uint16_t op);
+    DMLSTATUS to_current(DmlArgs& a);
+    DMLSTATUS clear(DmlArgs& a);
+    DMLSTATUS owner_to(DmlArgs& a);
+    DMLSTATUS get_key(DmlArgs& a, Who who);
+    DMLSTATUS get_area(DmlArgs& a, Who who);
+    DMLSTATUS get_item(DmlArgs& a, Who who);
+    DMLSTATUS put_item(DmlArgs& a, Who who);
+    DMLSTATUS count(DmlArgs& a);
+    DMLSTATUS create(DmlArgs& a);
+    DMLSTATUS erase(DmlArgs& a, bool member);
+    DMLSTATUS insert(DmlArgs& a);
+    DMLSTATUS insert_as_owner(DmlArgs& a);
+    DMLSTATUS remove(DmlArgs& a);
+    DMLSTATUS empty(DmlArgs& a);
+    DMLSTATUS intersect(DmlArgs& a);
+
+    // Helpers.
+    bool owner_of(SetId s, DBKEY& owner) const;
+    DBKEY pick_owner(SetId s, const std::vector<DBKEY>& owners) const;
+    void set_first_under(SetId s, DBKEY owner);
+    DMLSTATUS start_under(SetId s, DBKEY owner, DMLSTATUS vanished);
+    void place(SetId s, DBKEY owner, DBKEY member, TypeId t, std::span<const std::uint8_t> data,
+               DBKEY after, bool at_end);
+    void renumber(SetId s, DBKEY owner);
+    bool connected(SetId s, DBKEY owner, DBKEY member);
+    void erase_record(DBKEY k, TypeId t);
+    void forget(DBKEY k);
+    void writable() const;
+
+    std::unique_ptr<Store> store_;
+    Currency cur_;
+    std::string last_error_;
+};
+
+} // namespace plat::dbm

@@ -1,0 +1,144 @@
+// The dictionary file of the database manager stand-in: an SQLite database in
+// WAL mode with three tables (records, set memberships, format facts). Every
+// statement is prepared once; a failing statement throws StoreError, which the
+// engine turns into a status.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dbm_keys.h"
+#include "dbm_schema.h"
+#include "dml.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plat::dbm {
+
+struct StoreError {
+    DMLSTATUS status; // kFull or kStorage
+    std::string what;
+};
+
+// One membership row: a member in one owner's occurrence of a set, at the
+// place given by its order key (the sort key, then an 8-byte order number).
+struct Member {
+    DBKEY key = 0;
+    TypeId type = 0;
+    Bytes order;
+};
+
+struct Record {
+    TypeId type = 0;
+    Bytes data;
+};
+
+class Store {
+  public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing dictionary. A file that is missing, not SQLite, not a
+    // dictionary, of another format version or made with another schema is
+    // refused without being changed; error says why.
+    static std::unique_ptr<Store> open(const std::string& path, Mode mode, std::string& error);
+    // Creates a new, empty dictionary file (the loader's first step).
+    static std::unique_ptr<Store> create(const std::string& path, std::string& error);
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    bool read_only() const { return read_only_; }
+    const std::string& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Transactions: one per changing operation.
+    void begin();
+    void commit();
+    void rollback() noexcept;
+
+    // Records.
+    std::optional<Record> record(DBKEY k);
+    std::optional<TypeId> record_type(DBKEY k);
+    void insert_record(DBKEY k, TypeId t, const Bytes& data);
+    void update_record(DBKEY k, const Bytes& data);
+    // Replaces the data only while it still equals old; false when it changed.
+    bool swap_record(DBKEY k, const Bytes& old, const Bytes& data);
+    void delete_record(DBKEY k);
+    std::optional<DBKEY> free_key();
+    std::uint32_t record_count();
+
+    // Members of one occurrence (owner 0: the system).
+    std::optional<Member> first(SetId s, DBKEY owner);
+    std::optional<Member> last(SetId s, DBKEY owner);
+    std::optional<Member> next(SetId s, DBKEY owner, DBKEY after);
+    std::optional<Member> prior(SetId s, DBKEY owner, DBKEY before);
+    std::optional<Member> at_or_after(SetId s, DBKEY owner, const Bytes& order);
+    std::optional<Member> last_in_range(SetId s, DBKEY owner, const Bytes& lo, const Bytes& hi);
+    std::optional<Bytes> order_of(SetId s, DBKEY owner, DBKEY member);
+    std::uint32_t count(SetId s, DBKEY owner);
+    std::vector<Member> members(SetId s, DBKEY owner);
+    // Members with their data, in order, after the given order key (empty: from
+    // the first), until f returns true.
+    using ScanFn = std::function<bool(const Member&, std::span<const std::uint8_t> data)>;
+    void scan(SetId s, DBKEY owner, const Bytes& after, const ScanFn& f);
+
+    // The owners of a record in a set, ascending (0 for a system-owned set).
+    std::vector<DBKEY> owners(SetId s, DBKEY member);
+    // Every membership of a record as member: (set, owner).
+    std::vector<std::pair<SetId, DBKEY>> memberships(DBKEY member);
+
+    // Whole-file walks for the dumper and the integrity check, in key order.
+    struct RecordRow {
+        DBKEY key;
+        std::int64_t type;
+        Bytes data;
+    };
+    struct MemberRow {
+        std::int64_t set;
+        DBKEY owner;
+        Bytes order;
+        DBKEY member;
+        std::int64_t type;
+    };
+    std::vector<RecordRow> all_records();
+    std::vector<MemberRow> all_members();
+    // SQLite's own check of the file ("ok" when sound).
+    std::string integrity();
+
+    void insert_member(SetId s, DBKEY owner, const Bytes& order, DBKEY member, TypeId t);
+    void delete_member(SetId s, DBKEY owner, DBKEY member);
+    void delete_memberships(DBKEY member);
+    void delete_occurrence(SetId s, DBKEY owner);
+
+  private:
+    Store() = default;
+    bool prepare_all(std::string& error);
+    void check(int rc, const char* what);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    bool read_only_ = false;
+    std::vector<sqlite3_stmt*> stmts_;
+};
+
+// Order numbers of positional sets and of equal keys in sorted sets.
+constexpr std::uint64_t kOrderBase = std::uint64_t{1} << 40;
+constexpr std::uint64_t kOrderStep = 1024;
+void append_order(std::uint64_t n, Bytes& out);
+std::uint64_t order_number(const Bytes& order);
+
+// Facts stored in every dictionary file.
+constexpr std::int32_t kApplicationId = 0x4B4F5244; // "KORD"
+constexpr int kFormatVersion = 1;
+
+// The synchronous level: NORMAL, or FULL when KORVELDIN_DBSYNC=FULL.
+const char* sync_setting();
+
+} // namespace plat::dbm

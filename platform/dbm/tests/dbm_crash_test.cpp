@@ -1,0 +1,182 @@
+// Crash safety and the full dictionary: a child killed with SIGKILL in the
+// middle of a run of changes leaves every change whose operation returned, and
+// sound sets; the 65,536th record answers 17 and stores nothing.
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <sstream>
+#include <unistd.h>
+
+#include "dbm_check.h"
+#include "dbm_engine.h"
+#include "dbm_testing.h"
+#include "layout.h"
+
+namespace {
+
+using namespace dbmtest;
+using namespace plat::dbm;
+namespace L = plat::dbm::layout;
+
+Bytes sysparam(const std::string& key, const std::string& val) {
+    return cat({T(L::kSysKeyLen, key), T(L::kTextLine, val)});
+}
+
+// A 5-character default key per change: K and four base-36 digits.
+std::string key_of(int i) {
+    std::string k = "K0000";
+    for (int pos = 4; pos >= 1; --pos, i /= 36) k[pos] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i % 36];
+    return k;
+}
+
+// The schema's first record takes these names in turn and stays the first.
+std::string renamed(int i) { return (i % 2 ? "AA-" : "AB-") + std::to_string(i); }
+
+// The child: changes of three kinds, one acknowledgement line per operation
+// that returned 0. It runs until it is killed.
+[[noreturn]] void child(const std::string& db, int ack) {
+    std::string error;
+    auto e = Engine::open(db, error);
+    if (!e) _exit(2);
+    auto say = [&](const std::string& line) {
+        std::string l = line + "\n";
+        if (write(ack, l.data(), l.size()) != static_cast<ssize_t>(l.size())) _exit(3);
+    };
+    Bytes customer = T(L::kPdName, "CUSTOMER"), sales = T(L::kPdName, "SALES");
+    for (int i = 0;; ++i) {
+        // A new default (CO_SETDEFAULT).
+        if (e->find_by_sort_key("V0300", T(5, key_of(i))) != status::kNone) _exit(4);
+        if (e->create_record("SYSPARAM", sysparam(key_of(i), "v")) != 0) _exit(5);
+        say("create " + std::to_string(i));
+        // A counter overwritten in place.
+        if (e->find_by_sort_key("V0300", T(5, "QXPDS")) != 0) _exit(6);
+        if (e->put_current_item("SYSVAL", T(65, std::to_string(i))) != 0) _exit(7);
+        say("put " + std::to_string(i));
+        // A description line appended (CTX_SAVE), and a rename that re-sorts.
+        if (e->find_by_sort_key("PDSNAMES", sales) != 0 ||
+            e->first_under_member("PDRECS,PDSNAMES") != 0 ||
+            e->find_by_sort_key("PDRECS", customer) != 0 ||
+            e->first_under_member("DESCRIPS,PDRECS") != 0 || e->find_last_member("DESCRIPS") != 0)
+            _exit(8);
+        if (e->create_record("DESCLINE", T(65, "line " + std::to_string(i))) != 0) _exit(9);
+        if (e->insert_member("DESCRIPS") != 0) _exit(10);
+        say("line " + std::to_string(i));
+        if (e->find_first_member("PDRECS") != 0) _exit(11);
+        std::string name = renamed(i);
+        if (e->put_member_item("PDRNAME,PDRECS", T(33, name)) != 0) _exit(12);
+        say("rename " + std::to_string(i));
+    }
+}
+
+class Crash : public ::testing::TestWithParam<int> {};
+
+TEST_P(Crash, ReturnedChangesSurviveSigkill) {
+    TempDir dir;
+    fs::path db = dir / "d.db";
+    make_dictionary(db, fixture("fixture_small.txt"));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        child(db.string(), fds[1]);
+    }
+    close(fds[1]);
+    // Kill after the child has acknowledged GetParam() changes.
+    std::string acks;
+    char buf[4096];
+    int lines = 0;
+    while (lines < GetParam()) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        ASSERT_GT(n, 0) << "the child stopped: " << acks;
+        acks.append(buf, static_cast<std::size_t>(n));
+        lines = static_cast<int>(std::count(acks.begin(), acks.end(), '\n'));
+    }
+    kill(pid, SIGKILL);
+    int wst = 0;
+    waitpid(pid, &wst, 0);
+    ASSERT_TRUE(WIFSIGNALED(wst));
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        acks.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+
+    int creates = -1, puts = -1, desc_lines = -1, renames = -1;
+    std::istringstream in(acks);
+    std::string kind;
+    int i;
+    while (in >> kind >> i) {
+        if (kind == "create") creates = i;
+        if (kind == "put") puts = i;
+        if (kind == "line") desc_lines = i;
+        if (kind == "rename") renames = i;
+    }
+    std::string error;
+    auto e = Engine::open(db.string(), error);
+    ASSERT_TRUE(e) << error;
+    for (int k = 0; k <= creates; ++k)
+        ASSERT_EQ(e->find_by_sort_key("V0300", T(5, key_of(k))), 0) << key_of(k);
+    ASSERT_EQ(e->find_by_sort_key("V0300", T(5, "QXPDS")), 0);
+    std::uint8_t v[66];
+    ASSERT_EQ(e->get_current_item("SYSVAL", v), 0);
+    int counter = text_of(v) == "SALES" ? -1 : std::stoi(text_of(v));
+    EXPECT_TRUE(counter == puts || counter == puts + 1) << counter << " after put " << puts;
+    ASSERT_EQ(e->find_by_sort_key("PDSNAMES", T(33, "SALES")), 0);
+    ASSERT_EQ(e->first_under_member("PDRECS,PDSNAMES"), 0);
+    ASSERT_EQ(e->find_by_sort_key("PDRECS", T(33, "CUSTOMER")), 0);
+    ASSERT_EQ(e->first_under_member("DESCRIPS,PDRECS"), 0);
+    std::uint32_t n = 0;
+    ASSERT_EQ(e->count_members("DESCRIPS", n), 0);
+    EXPECT_GE(static_cast<int>(n), 2 + desc_lines + 1);
+    EXPECT_LE(static_cast<int>(n), 2 + desc_lines + 2);
+    if (renames >= 0) {
+        std::string name = renamed(renames);
+        bool found = e->find_by_sort_key("PDRECS", T(33, name)) == 0 ||
+                     e->find_by_sort_key("PDRECS", T(33, renamed(renames + 1))) == 0;
+        EXPECT_TRUE(found) << name;
+    }
+    CheckReport rep = check_dictionary(e->store());
+    for (const auto& p : rep.problems) ADD_FAILURE() << p;
+    // The dump tool's walk agrees.
+    std::string cmd = std::string(KORVELDIN_BIN_DIR) + "/dictdump --check '" + db.string() + "' > /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterSomeChanges, Crash, ::testing::Values(1, 57, 400));
+
+TEST(Full, TheLastKeyGivesSeventeenAndNothingIsStored) {
+    TempDir dir;
+    fs::path db = dir / "d.db";
+    std::string text = "dictionary 1\nrecord SYSPARAM\n  SYSKEY \"A\"\n  in V0300\n";
+    text.reserve(65535 * 30);
+    for (int i = 2; i <= 65534; ++i) text += "record DESCLINE\n";
+    make_dictionary(db, text);
+    std::string error;
+    auto e = Engine::open(db.string(), error);
+    ASSERT_TRUE(e) << error;
+    ASSERT_EQ(e->store().record_count(), 65534u);
+    ASSERT_EQ(e->create_record("DESCLINE", T(65, "65535th")), 0);
+    DBKEY last = 0;
+    ASSERT_EQ(e->get_current_dbkey(last), 0);
+    EXPECT_EQ(last, 65535);
+    EXPECT_EQ(e->create_record("DESCLINE", T(65, "one too many")), status::kFull);
+    EXPECT_EQ(e->create_record("SYSPARAM", sysparam("B", "x")), status::kFull);
+    EXPECT_EQ(e->store().record_count(), 65535u);
+    std::uint32_t n = 0;
+    ASSERT_EQ(e->count_members("V0300", n), 0);
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(e->get_current_dbkey(last), 0);
+    EXPECT_EQ(last, 65535); // the refused create moved no currency
+    // A freed key is used again.
+    ASSERT_EQ(e->find_by_dbkey(1000), 0);
+    ASSERT_EQ(e->delete_current(), 0);
+    ASSERT_EQ(e->create_record("SYSPARAM", sysparam("B", "x")), 0);
+    ASSERT_EQ(e->get_current_dbkey(last), 0);
+    EXPECT_EQ(last, 1000);
+    ASSERT_EQ(e->count_members("V0300", n), 0);
+    EXPECT_EQ(n, 2u);
+}
+
+} // namespace
