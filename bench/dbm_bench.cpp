@@ -1,7 +1,9 @@
 // Benchmarks of the database manager stand-in beside raw SQLite on the same
 // machine in the same run: a find next member, a get item, a put item, a create
 // record, and the diagram generator's find-with/put loop over 350 records. At
-// the end the ratios to their SQLite counterparts are printed.
+// the end the ratios to their SQLite counterparts are printed (from the medians
+// when run with repetitions; on a busy machine use
+//   dbm_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,6 +77,7 @@ struct Raw {
     sqlite3_stmt* update = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* next_with = nullptr;
+    sqlite3_stmt* insert3 = nullptr;
 
     explicit Raw(const std::string& name) {
         fs::path p = dir() / (name + ".sqlite");
@@ -83,7 +86,11 @@ struct Raw {
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
              "CREATE TABLE recs(id INTEGER PRIMARY KEY, owner INT, seq INT, name TEXT, work INT);"
              "CREATE INDEX recs_order ON recs(owner, seq);"
-             "CREATE TABLE lines(id INTEGER PRIMARY KEY, text TEXT);");
+             "CREATE TABLE lines(id INTEGER PRIMARY KEY, text TEXT);"
+             "CREATE TABLE elems(id INTEGER PRIMARY KEY, owner INT, seq INT, name TEXT, ref TEXT);"
+             "CREATE INDEX elems_order ON elems(owner, seq);"
+             "CREATE INDEX elems_name ON elems(owner, name);"
+             "CREATE INDEX elems_ref ON elems(ref);");
         exec("BEGIN");
         for (int i = 0; i < kRecords; ++i) {
             char buf[160];
@@ -97,9 +104,11 @@ struct Raw {
         prep("INSERT INTO lines(text) VALUES(?)", &insert);
         prep("SELECT id, seq FROM recs WHERE owner=1 AND seq > ? AND work=? ORDER BY seq LIMIT 1",
              &next_with);
+        prep("INSERT INTO elems(owner, seq, name, ref) VALUES(1, ?, 'ELEMENT', ?)", &insert3);
     }
     ~Raw() {
-        for (sqlite3_stmt* s : {select, update, insert, next_with}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {select, update, insert, next_with, insert3})
+            sqlite3_finalize(s);
         sqlite3_close(db);
     }
     void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -160,7 +169,8 @@ void BM_SqlAutocommitUpdate(benchmark::State& state) {
 void BM_DmlCreateRecord(benchmark::State& state) {
     open_dictionary("create");
     Bytes line = T(L::kTextLine, "A description line of the benchmark.");
-    for (auto _ : state) DML_CREATERECORD("DESCLINE", line);
+    for (auto _ : state)
+        DML_CREATERECORD("DESCLINE", line);
     plat::dbm::close_run_unit();
 }
 
@@ -185,6 +195,19 @@ void BM_SqlAutocommitInsert(benchmark::State& state) {
         sqlite3_bind_text(raw.insert, 1, "A description line of the benchmark.", -1, SQLITE_STATIC);
         sqlite3_step(raw.insert);
         sqlite3_reset(raw.insert);
+    }
+}
+
+// The element of BM_DmlCreateRecordInSets as one row of a table with three indexes.
+void BM_SqlAutocommitInsert3(benchmark::State& state) {
+    Raw raw("insert3");
+    int n = 0;
+    for (auto _ : state) {
+        std::string ref = std::to_string(++n % 100000);
+        sqlite3_bind_int(raw.insert3, 1, n);
+        sqlite3_bind_text(raw.insert3, 2, ref.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(raw.insert3);
+        sqlite3_reset(raw.insert3);
     }
 }
 
@@ -236,18 +259,26 @@ BENCHMARK(BM_SqlAutocommitUpdate);
 BENCHMARK(BM_DmlCreateRecord)->Iterations(20000);
 BENCHMARK(BM_DmlCreateRecordInSets)->Iterations(20000);
 BENCHMARK(BM_SqlAutocommitInsert)->Iterations(20000);
+BENCHMARK(BM_SqlAutocommitInsert3)->Iterations(20000);
 BENCHMARK(BM_DmlDiagramLoop);
 BENCHMARK(BM_SqlDiagramLoop);
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's time per iteration (the median of its repetitions,
+// when there are several) for the ratios.
 class Ratios : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration) once_[r.run_name.str()] = r.GetAdjustedRealTime();
+            if (r.aggregate_name == "median") median_[r.run_name.str()] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::map<std::string, double> ns_ = once_;
+        for (auto& [name, t] : median_)
+            ns_[name] = t;
         auto ratio = [&](const char* what, const char* a, const char* b, double target) {
             if (!ns_.count(a) || !ns_.count(b)) return;
             double r = ns_[a] / ns_[b];
@@ -265,11 +296,14 @@ class Ratios : public benchmark::ConsoleReporter {
               "BM_DmlCreateRecordInSets/iterations:20000", "BM_SqlAutocommitUpdate", 1.5);
         ratio("create record / autocommit insert", "BM_DmlCreateRecord/iterations:20000",
               "BM_SqlAutocommitInsert/iterations:20000", 1.5);
+        ratio("create record in 3 sets / insert, 3 indexes",
+              "BM_DmlCreateRecordInSets/iterations:20000",
+              "BM_SqlAutocommitInsert3/iterations:20000", 1.5);
         ratio("diagram loop / the loop in SQL", "BM_DmlDiagramLoop", "BM_SqlDiagramLoop", 2.0);
     }
 
   private:
-    std::map<std::string, double> ns_;
+    std::map<std::string, double> once_, median_;
 };
 
 } // namespace

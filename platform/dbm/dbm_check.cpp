@@ -63,7 +63,8 @@ CheckReport check_dictionary(Store& store) {
         if (rec.type != m.type) problem(at + ": recorded with the wrong record type");
         if (rec.type < 1 || static_cast<std::size_t>(rec.type) > record_types().size()) continue;
         TypeId t = static_cast<TypeId>(rec.type);
-        if (!can_be_member(s, t)) problem(at + ": " + std::string(record_def(t).name) + " may not be a member");
+        if (!can_be_member(s, t))
+            problem(at + ": " + std::string(record_def(t).name) + " may not be a member");
         if (d.system_owned) {
             if (m.owner != 0) problem(at + ": a system-owned set with an owner record");
         } else {
@@ -85,7 +86,8 @@ CheckReport check_dictionary(Store& store) {
                 !std::equal(key.begin(), key.end(), m.order.begin()))
                 problem(at + ": its place does not match its sort key");
             else if (d.unique) {
-                auto [it, fresh] = unique_keys.emplace(std::make_tuple(m.set, m.owner, key), m.member);
+                auto [it, fresh] =
+                    unique_keys.emplace(std::make_tuple(m.set, m.owner, key), m.member);
                 if (!fresh)
                     problem(at + ": the same key as member " + std::to_string(it->second) +
                             " in a unique set");

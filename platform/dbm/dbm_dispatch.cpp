@@ -90,7 +90,9 @@ std::string dictionary_path() {
     return std::string(home && *home ? home : ".") + "/.local/share/korveldin/dictionary.db";
 }
 
-Engine* run_unit() { return unit().get(); }
+Engine* run_unit() {
+    return unit().get();
+}
 
 bool open_run_unit(const std::string& path, std::string& error) {
     unit().reset();
@@ -98,7 +100,9 @@ bool open_run_unit(const std::string& path, std::string& error) {
     return unit() != nullptr;
 }
 
-void close_run_unit() { unit().reset(); }
+void close_run_unit() {
+    unit().reset();
+}
 
 DMLSTATUS dml_call(std::uint16_t o, DmlArgs& args) {
     detail::note_machine_activity();
@@ -110,8 +114,8 @@ DMLSTATUS dml_call(std::uint16_t o, DmlArgs& args) {
 
 } // namespace plat::dbm
 
-using plat::dbm::DmlArgs;
 using plat::dbm::dml_call;
+using plat::dbm::DmlArgs;
 namespace op = plat::dbm::op;
 
 namespace {
@@ -153,12 +157,24 @@ DMLSTATUS key_out(std::uint16_t o, std::string_view names, DBKEY& key) {
 
 } // namespace
 
-DMLSTATUS DML_FINDFIRSTMEMBER(std::string_view set) { return names_only(op::kFindFirstMember, set); }
-DMLSTATUS DML_FINDLASTMEMBER(std::string_view set) { return names_only(op::kFindLastMember, set); }
-DMLSTATUS DML_FINDNEXTMEMBER(std::string_view set) { return names_only(op::kFindNextMember, set); }
-DMLSTATUS DML_FINDPRIORMEMBER(std::string_view set) { return names_only(op::kFindPriorMember, set); }
-DMLSTATUS DML_FINDFIRSTOWNER(std::string_view set) { return names_only(op::kFindFirstOwner, set); }
-DMLSTATUS DML_FINDNEXTOWNER(std::string_view set) { return names_only(op::kFindNextOwner, set); }
+DMLSTATUS DML_FINDFIRSTMEMBER(std::string_view set) {
+    return names_only(op::kFindFirstMember, set);
+}
+DMLSTATUS DML_FINDLASTMEMBER(std::string_view set) {
+    return names_only(op::kFindLastMember, set);
+}
+DMLSTATUS DML_FINDNEXTMEMBER(std::string_view set) {
+    return names_only(op::kFindNextMember, set);
+}
+DMLSTATUS DML_FINDPRIORMEMBER(std::string_view set) {
+    return names_only(op::kFindPriorMember, set);
+}
+DMLSTATUS DML_FINDFIRSTOWNER(std::string_view set) {
+    return names_only(op::kFindFirstOwner, set);
+}
+DMLSTATUS DML_FINDNEXTOWNER(std::string_view set) {
+    return names_only(op::kFindNextOwner, set);
+}
 DMLSTATUS DML_FINDBYSORTKEY(std::string_view set, std::span<const std::uint8_t> key) {
     return names_in(op::kFindBySortKey, set, key);
 }
@@ -171,14 +187,18 @@ DMLSTATUS DML_FINDFIRSTWITH(std::string_view itemset, std::span<const std::uint8
 DMLSTATUS DML_FINDNEXTWITH(std::string_view itemset, std::span<const std::uint8_t> value) {
     return names_in(op::kFindNextWith, itemset, value);
 }
-DMLSTATUS DML_FINDBYDBKEY(DBKEY key) { return names_key(op::kFindByDbkey, {}, key); }
+DMLSTATUS DML_FINDBYDBKEY(DBKEY key) {
+    return names_key(op::kFindByDbkey, {}, key);
+}
 DMLSTATUS DML_FINDMEMBERBYDBKEY(std::string_view set, DBKEY key) {
     return names_key(op::kFindMemberByDbkey, set, key);
 }
 DMLSTATUS DML_FINDOWNEROFCURRENT(std::string_view set) {
     return names_only(op::kFindOwnerOfCurrent, set);
 }
-DMLSTATUS DML_FINDOWNERVIA(std::string_view sets) { return names_only(op::kFindOwnerVia, sets); }
+DMLSTATUS DML_FINDOWNERVIA(std::string_view sets) {
+    return names_only(op::kFindOwnerVia, sets);
+}
 DMLSTATUS DML_FIRSTUNDERCURRENT(std::string_view set) {
     return names_only(op::kFirstUnderCurrent, set);
 }
@@ -191,20 +211,36 @@ DMLSTATUS DML_FIRSTUNDEROWNER(std::string_view sets) {
 DMLSTATUS DML_FIRSTUNDERDBKEY(std::string_view set, DBKEY key) {
     return names_key(op::kFirstUnderDbkey, set, key);
 }
-DMLSTATUS DML_MEMBERTOCURRENT(std::string_view set) { return names_only(op::kMemberToCurrent, set); }
-DMLSTATUS DML_CLEARMEMBER(std::string_view set) { return names_only(op::kClearMember, set); }
-DMLSTATUS DML_OWNERTOMEMBER(std::string_view sets) { return names_only(op::kOwnerToMember, sets); }
-DMLSTATUS DML_ISCURRENT(DBKEY key) { return names_key(op::kIsCurrent, {}, key); }
-DMLSTATUS DML_HASMEMBER(std::string_view set) { return names_only(op::kHasMember, set); }
-DMLSTATUS DML_HASOWNER(std::string_view set) { return names_only(op::kHasOwner, set); }
-DMLSTATUS DML_GETCURRENTDBKEY(DBKEY& key) { return key_out(op::kGetCurrentDbkey, {}, key); }
+DMLSTATUS DML_MEMBERTOCURRENT(std::string_view set) {
+    return names_only(op::kMemberToCurrent, set);
+}
+DMLSTATUS DML_CLEARMEMBER(std::string_view set) {
+    return names_only(op::kClearMember, set);
+}
+DMLSTATUS DML_OWNERTOMEMBER(std::string_view sets) {
+    return names_only(op::kOwnerToMember, sets);
+}
+DMLSTATUS DML_ISCURRENT(DBKEY key) {
+    return names_key(op::kIsCurrent, {}, key);
+}
+DMLSTATUS DML_HASMEMBER(std::string_view set) {
+    return names_only(op::kHasMember, set);
+}
+DMLSTATUS DML_HASOWNER(std::string_view set) {
+    return names_only(op::kHasOwner, set);
+}
+DMLSTATUS DML_GETCURRENTDBKEY(DBKEY& key) {
+    return key_out(op::kGetCurrentDbkey, {}, key);
+}
 DMLSTATUS DML_GETMEMBERDBKEY(std::string_view set, DBKEY& key) {
     return key_out(op::kGetMemberDbkey, set, key);
 }
 DMLSTATUS DML_GETOWNERDBKEY(std::string_view set, DBKEY& key) {
     return key_out(op::kGetOwnerDbkey, set, key);
 }
-DMLSTATUS DML_GETCURRENT(std::span<std::uint8_t> area) { return names_out(op::kGetCurrent, {}, area); }
+DMLSTATUS DML_GETCURRENT(std::span<std::uint8_t> area) {
+    return names_out(op::kGetCurrent, {}, area);
+}
 DMLSTATUS DML_GETMEMBER(std::string_view set, std::span<std::uint8_t> area) {
     return names_out(op::kGetMember, set, area);
 }
@@ -236,11 +272,27 @@ DMLSTATUS DML_PUTOWNERITEM(std::string_view itemset, std::span<const std::uint8_
 DMLSTATUS DML_CREATERECORD(std::string_view type, std::span<const std::uint8_t> area) {
     return names_in(op::kCreateRecord, type, area);
 }
-DMLSTATUS DML_DELETECURRENT() { return names_only(op::kDeleteCurrent, {}); }
-DMLSTATUS DML_DELETEMEMBER(std::string_view set) { return names_only(op::kDeleteMember, set); }
-DMLSTATUS DML_INSERTMEMBER(std::string_view set) { return names_only(op::kInsertMember, set); }
-DMLSTATUS DML_INSERTOWNER(std::string_view set) { return names_only(op::kInsertOwner, set); }
-DMLSTATUS DML_REMOVEMEMBER(std::string_view set) { return names_only(op::kRemoveMember, set); }
-DMLSTATUS DML_EMPTYSET(std::string_view set) { return names_only(op::kEmptySet, set); }
-DMLSTATUS DML_INTERSECT(std::string_view sets) { return names_only(op::kIntersect, sets); }
-DMLSTATUS DML_ERRORSTOP() { return names_only(op::kErrorStop, {}); }
+DMLSTATUS DML_DELETECURRENT() {
+    return names_only(op::kDeleteCurrent, {});
+}
+DMLSTATUS DML_DELETEMEMBER(std::string_view set) {
+    return names_only(op::kDeleteMember, set);
+}
+DMLSTATUS DML_INSERTMEMBER(std::string_view set) {
+    return names_only(op::kInsertMember, set);
+}
+DMLSTATUS DML_INSERTOWNER(std::string_view set) {
+    return names_only(op::kInsertOwner, set);
+}
+DMLSTATUS DML_REMOVEMEMBER(std::string_view set) {
+    return names_only(op::kRemoveMember, set);
+}
+DMLSTATUS DML_EMPTYSET(std::string_view set) {
+    return names_only(op::kEmptySet, set);
+}
+DMLSTATUS DML_INTERSECT(std::string_view sets) {
+    return names_only(op::kIntersect, sets);
+}
+DMLSTATUS DML_ERRORSTOP() {
+    return names_only(op::kErrorStop, {});
+}

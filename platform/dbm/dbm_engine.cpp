@@ -2,70 +2,73 @@
 // Every changing operation is one SQLite transaction, committed before the
 // operation returns.
 //
-// Currency (CR the run unit's current record; O(S), M(S) the current owner and
-// member of set S; "owner in S" of a record in a many-owner set is the current
-// O(S) when that is one of its owners, else its lowest-keyed owner):
+// clang-format off
+// Currency. CR: the run unit's current record; O(S), M(S): the current owner and
+// member of set S. "Its owner in S" of a record in a many-owner set is O(S) when
+// that is one of its owners, else its lowest-keyed owner.
 //
-// | op  | operation              | on success                                  | on 255 / failure                         |
-// |-----|------------------------|---------------------------------------------|------------------------------------------|
-// | 20  | FINDFIRSTMEMBER(S)     | M(S),CR := first                            | empty: M(S) := none; 21 no O(S)          |
-// | 23  | FINDLASTMEMBER(S)      | M(S),CR := last                             | as 20                                    |
-// | 27  | FINDNEXTMEMBER(S)      | M(S),CR := next after M(S); no M(S) (or not | end: nothing changes                     |
-// |     |                        | in O(S)'s occurrence): as 20                |                                          |
-// | 36  | FINDPRIORMEMBER(S)     | mirror of 27                                | as 27                                    |
-// | 21  | FINDFIRSTOWNER(S)      | O(S),CR := first owner of M(S) (by key)     | 22 no M(S); 255 M(S) in no occurrence    |
-// | 30  | FINDNEXTOWNER(S)       | O(S),CR := next owner of M(S)               | end: nothing changes                     |
-// | 26  | FINDBYSORTKEY(S,k)     | M(S),CR := first member with key k          | miss: M(S) := first member after k, or   |
-// |     |                        |                                             | none; CR unchanged                       |
-// | 107 | FINDNEAREST(S,k)       | M(S),CR := first member with key >= k       | none: M(S) := none                       |
-// | 25  | FINDFIRSTWITH(I,S,v)   | M(S),CR := first member whose I equals v    | nothing changes                          |
-// | 28  | FINDNEXTWITH(I,S,v)    | the same, searching after M(S)              | nothing changes                          |
-// | 72  | FINDBYDBKEY(k)         | CR := k (no set moves)                      | no such record: nothing changes          |
-// | 79  | FINDMEMBERBYDBKEY(S,k) | M(S),CR := k; O(S) := k's owner in S        | k not in S: nothing changes              |
-// | 74  | FINDOWNEROFCURRENT(S)  | M(S) := CR; O(S) := its owner; CR := O(S)   | 22 no CR; 255 CR not in S                |
-// |     |                        | (system-owned S: CR stays)                  |                                          |
-// | 76  | FINDOWNERVIA(S1,S2)    | M(S1) := M(S2); O(S1) := its owner in S1;   | 22 no M(S2); 255 not in S1: M(S1) is set |
-// |     |                        | CR := O(S1) (system-owned S1: CR := M(S1))  | all the same, O(S1) and CR unchanged     |
-// | 80  | FIRSTUNDERCURRENT(S)   | O(S) := CR; M(S),CR := first member         | empty: O(S) set, M(S) := none            |
-// | 82  | FIRSTUNDERMEMBER(S1,S2)| O(S1) := M(S2); then as 80                  | as 80; 22 no M(S2)                       |
-// | 84  | FIRSTUNDEROWNER(S1,S2) | O(S1) := O(S2); then as 80                  | as 80; 21 no O(S2)                       |
-// | 85  | FIRSTUNDERDBKEY(S,k)   | O(S) := k; then as 80                       | as 80                                    |
-// | 69  | MEMBERTOCURRENT(S)     | CR := M(S)                                  | 22 no M(S)                               |
-// | 77  | CLEARMEMBER(S)         | M(S) := none                                |                                          |
-// | 78  | OWNERTOMEMBER(S1,S2)   | M(S1),CR := O(S2); O(S1) := its owner in S1 | 21 no O(S2); 255 not in S1 (M, CR set)   |
-// | 6   | ISCURRENT(k)           | 0 when CR = k                               | 255                                      |
-// | 108 | HASMEMBER(S)           | 0 when M(S) is set                          | 255                                      |
-// | 109 | HASOWNER(S)            | 0 when O(S) is set (always, system-owned)   | 255                                      |
-// | 86  | GETCURRENTDBKEY        | the key of CR                               | 22                                       |
-// | 87  | GETMEMBERDBKEY(S)      | the key of M(S)                             | 22                                       |
-// | 89  | GETOWNERDBKEY(S)       | the key of O(S)                             | 21; system-owned: engine status          |
-// | 39  | GETCURRENT(area)       | CR's whole area (at most area's size)       | 22                                       |
-// | 40  | GETMEMBER(S,area)      | M(S)'s whole area                           | 22                                       |
-// | 42  | GETCURRENTITEM(I)      | item of CR                                  | 2 unknown, 22 no CR, 4 not in CR's type  |
-// | 43  | GETMEMBERITEM(I,S)     | item of M(S)                                | 2, 22, 4                                 |
-// | 44  | GETOWNERITEM(I,S)      | item of O(S)                                | 2, 21, 4 (also the system owner)         |
-// | 58..60 | PUT...ITEM          | as the GETs; a sort item re-sorts the       | currency never moves                     |
-// |     |                        | record in its sorted sets                   |                                          |
-// | 45  | COUNTMEMBERS(S)        | members under O(S)                          | 21                                       |
-// | 8   | CREATERECORD(T,area)   | CR := new; for every automatic set of T:    | 21 an automatic set has no owner, 17 no  |
-// |     |                        | joins under O(S) by key, or after M(S)      | key free: nothing is stored              |
-// |     |                        | (first when none); M(S) := new              |                                          |
-// | 50  | INSERTMEMBER(S)        | CR joins under O(S) by key, or after M(S)   | 22 no CR, 21 no O(S)                     |
-// |     |                        | (first when none); M(S) := CR               |                                          |
-// | 51  | INSERTOWNER(S)         | M(S) joins under CR (by key, or last);      | 22 no M(S) or no CR                      |
-// |     |                        | O(S) := CR                                  |                                          |
-// | 65  | REMOVEMEMBER(S)        | M(S) leaves S; M(S),CR := its successor     | no successor: 255, M(S) := none, CR stays|
-// | 17  | DELETEMEMBER(S)        | M(S) erased; M(S),CR := its successor       | no successor: 255, M(S),CR := none       |
-// | 16  | DELETECURRENT          | CR erased; CR := none                       | 22                                       |
-// | 67  | EMPTYSET(S)            | all members of O(S) leave S; M(S) := none   | 255 when it was empty                    |
-// | 1   | INTERSECT(S1,S2,S3)    | S3 := members of O(S1) in S1 that are also  | 255 when there are none                  |
-// |     |                        | under O(S2) in S2, in S1 order; M(S3):=none |                                          |
-// | 9   | ERRORSTOP, 11 mode     | nothing                                     |                                          |
+// | op  | operation          | on success                          | on 255 or failure            |
+// |-----|--------------------|-------------------------------------|------------------------------|
+// | 20  | FINDFIRSTMEMBER S  | M(S),CR := first                    | empty: M(S) := none; 21      |
+// | 23  | FINDLASTMEMBER S   | M(S),CR := last                     | as 20                        |
+// | 27  | FINDNEXTMEMBER S   | M(S),CR := next after M(S); as 20   | end: nothing changes         |
+// |     |                    | when M(S) is none or not under O(S) |                              |
+// | 36  | FINDPRIORMEMBER S  | mirror of 27                        | as 27                        |
+// | 21  | FINDFIRSTOWNER S   | O(S),CR := first owner of M(S)      | 22 no M(S); 255 in no owner  |
+// | 30  | FINDNEXTOWNER S    | O(S),CR := next owner of M(S)       | end: nothing changes         |
+// | 26  | FINDBYSORTKEY S,k  | M(S),CR := first member with key k  | miss: M(S) := first member   |
+// |     |                    |                                     | after k, or none; CR stays   |
+// | 107 | FINDNEAREST S,k    | M(S),CR := first member, key >= k   | none: M(S) := none           |
+// | 25  | FINDFIRSTWITH I,S  | M(S),CR := first whose I equals v   | nothing changes              |
+// | 28  | FINDNEXTWITH I,S   | the same, searching after M(S)      | nothing changes              |
+// | 72  | FINDBYDBKEY k      | CR := k (no set moves)              | nothing changes              |
+// | 79  | FINDMEMBERBYDBKEY  | M(S),CR := k; O(S) := its owner     | k not in S: nothing changes  |
+// | 74  | FINDOWNEROFCURRENT | M(S) := CR; O(S) := its owner;      | 22 no CR; 255 CR not in S    |
+// |     |                    | CR := O(S) (system-owned S: stays)  |                              |
+// | 76  | FINDOWNERVIA S1,S2 | M(S1) := M(S2); O(S1) := its owner; | 22 no M(S2); 255 not in S1:  |
+// |     |                    | CR := O(S1) (system-owned: M(S1))   | M(S1) set, O(S1) and CR stay |
+// | 80  | FIRSTUNDERCURRENT  | O(S) := CR; M(S),CR := first        | empty: M(S) := none, O stays |
+// | 82  | FIRSTUNDERMEMBER   | O(S1) := M(S2); then as 80          | as 80; 22 no M(S2)           |
+// | 84  | FIRSTUNDEROWNER    | O(S1) := O(S2); then as 80          | as 80; 21 no O(S2)           |
+// | 85  | FIRSTUNDERDBKEY    | O(S) := k; then as 80               | as 80                        |
+// | 69  | MEMBERTOCURRENT S  | CR := M(S)                          | 22 no M(S)                   |
+// | 77  | CLEARMEMBER S      | M(S) := none                        |                              |
+// | 78  | OWNERTOMEMBER S1,S2| M(S1),CR := O(S2); O(S1) := owner   | 21 no O(S2); 255 not in S1   |
+// | 6   | ISCURRENT k        | 0 when CR = k                       | 255                          |
+// | 108 | HASMEMBER S        | 0 when M(S) is set                  | 255                          |
+// | 109 | HASOWNER S         | 0 when O(S) is set (system: always) | 255                          |
+// | 86  | GETCURRENTDBKEY    | the key of CR                       | 22                           |
+// | 87  | GETMEMBERDBKEY S   | the key of M(S)                     | 22                           |
+// | 89  | GETOWNERDBKEY S    | the key of O(S)                     | 21; system-owned: misuse     |
+// | 39  | GETCURRENT         | CR's area, at most the area's size  | 22                           |
+// | 40  | GETMEMBER S        | M(S)'s area                         | 22                           |
+// | 42  | GETCURRENTITEM I   | item of CR                          | 2 unknown, 22, 4 other type  |
+// | 43  | GETMEMBERITEM I,S  | item of M(S)                        | 2, 22, 4                     |
+// | 44  | GETOWNERITEM I,S   | item of O(S)                        | 2, 21, 4 (also the system)   |
+// | 58+ | PUT...ITEM         | as the GETs; a sort item re-sorts   | currency never moves         |
+// | 45  | COUNTMEMBERS S     | members under O(S)                  | 21                           |
+// | 8   | CREATERECORD T     | CR := new; joins each automatic set | 21 an automatic set without  |
+// |     |                    | of T under O(S): by key, or after   | owner, 17 no key free:       |
+// |     |                    | M(S) (first when none); M(S) := new | nothing is stored            |
+// | 50  | INSERTMEMBER S     | CR joins under O(S) (by key, or     | 22 no CR, 21 no O(S)         |
+// |     |                    | after M(S), first when none); M:=CR |                              |
+// | 51  | INSERTOWNER S      | M(S) joins under CR (by key, or     | 22 no M(S) or no CR          |
+// |     |                    | last); O(S) := CR                   |                              |
+// | 65  | REMOVEMEMBER S     | M(S) leaves S; M(S),CR := successor | none after it: 255,          |
+// |     |                    |                                     | M(S) := none, CR stays       |
+// | 17  | DELETEMEMBER S     | M(S) erased; M(S),CR := successor   | none after it: 255, both none|
+// | 16  | DELETECURRENT      | CR erased; CR := none               | 22                           |
+// | 67  | EMPTYSET S         | all under O(S) leave S; M(S) := none| 255 when it was empty        |
+// | 1   | INTERSECT S1,S2,S3 | S3 := members under O(S1) in S1 also| 255 when there are none      |
+// |     |                    | under O(S2) in S2, in S1's order;   |                              |
+// |     |                    | M(S3) := none                       |                              |
+// | 9   | ERRORSTOP, 11 mode | nothing                             |                              |
 //
-// An erased record leaves every set it was in and its members leave the sets
-// it owned (they survive); every currency pointing at it, or at an occurrence
-// it owned, becomes none. Statuses above 200 (dml.h) refuse misuse and change
+// An erased record leaves every set it was in; its members leave the sets it
+// owned and survive. Every currency pointing at it, or at an occurrence it
+// owned, becomes none. Statuses above 200 (dml.h) refuse misuse and change
 // nothing.
+// clang-format on
 #include "dbm_engine.h"
 
 #include <algorithm>
@@ -83,8 +86,10 @@ struct Names {
 };
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -109,8 +114,9 @@ std::optional<std::uint64_t> between(std::optional<std::uint64_t> a,
                                      std::optional<std::uint64_t> b) {
     if (!a && !b) return kOrderBase;
     if (a && !b) return *a + kOrderStep;
-    if (!a) return *b >= 2 ? std::optional(*b - std::min<std::uint64_t>(kOrderStep, *b / 2))
-                           : std::nullopt;
+    if (!a)
+        return *b >= 2 ? std::optional(*b - std::min<std::uint64_t>(kOrderStep, *b / 2))
+                       : std::nullopt;
     if (*b > *a + 1) return *a + (*b - *a) / 2;
     return std::nullopt;
 }
@@ -257,8 +263,8 @@ void Engine::renumber(SetId s, DBKEY owner) {
 
 // Connects member under owner in s: by key in a sorted set, else after the
 // member `after` (first when it is 0 or not in the occurrence), or last.
-void Engine::place(SetId s, DBKEY owner, DBKEY member, TypeId t,
-                   std::span<const std::uint8_t> data, DBKEY after, bool at_end) {
+void Engine::place(SetId s, DBKEY owner, DBKEY member, TypeId t, std::span<const std::uint8_t> data,
+                   DBKEY after, bool at_end) {
     const SetDef& d = set_def(s);
     if (d.order == SetOrder::Sorted) {
         Bytes key = record_key(s, data);
@@ -331,6 +337,7 @@ DMLSTATUS Engine::find_end(DmlArgs& a, bool first) {
     }
     cur_.member[*s] = m->key;
     cur_.record = m->key;
+    remember(*s, *m);
     return status::kOk;
 }
 
@@ -343,13 +350,26 @@ DMLSTATUS Engine::find_step(DmlArgs& a, bool next) {
     if (!owner_of(*s, o)) return status::kNoOwner;
     DBKEY from = cur_.member[*s];
     if (!from) return find_end(a, next);
-    auto m = next ? store_->next(*s, o, from) : store_->prior(*s, o, from);
+    bool stale = true;
+    if (places_[*s].key == from) {
+        Place& p = places_[*s];
+        DBKEY to = 0;
+        if (store_->step_from(*s, o, p.order, next, to, stale)) {
+            p.key = to;
+            cur_.member[*s] = to;
+            cur_.record = to;
+            return status::kOk;
+        }
+        if (!stale) return status::kNone;
+    }
+    std::optional<Member> m = next ? store_->next(*s, o, from) : store_->prior(*s, o, from);
     if (!m) {
         if (!store_->order_of(*s, o, from)) return find_end(a, next);
         return status::kNone;
     }
     cur_.member[*s] = m->key;
     cur_.record = m->key;
+    remember(*s, *m);
     return status::kOk;
 }
 
@@ -389,6 +409,7 @@ DMLSTATUS Engine::find_key(DmlArgs& a, bool nearest) {
     if (m && (nearest || prefix_equal(m->order, key))) {
         cur_.member[*s] = m->key;
         cur_.record = m->key;
+        remember(*s, *m);
         return status::kOk;
     }
     // A miss leaves the set on the first member after the key (none: no member).
@@ -581,13 +602,13 @@ DMLSTATUS Engine::get_area(DmlArgs& a, Who who) {
         k = cur_.member[*s];
     }
     if (!k) return status::kNoMember;
-    auto r = store_->record(k);
-    if (!r) {
+    bool found = store_->read(k, [&](TypeId, std::span<const std::uint8_t> data) {
+        std::memcpy(a.out.data(), data.data(), std::min(a.out.size(), data.size()));
+    });
+    if (!found) {
         forget(k);
         return status::kNoMember;
     }
-    std::size_t len = std::min(a.out.size(), r->data.size());
-    std::memcpy(a.out.data(), r->data.data(), len);
     return status::kOk;
 }
 
@@ -610,14 +631,18 @@ DMLSTATUS Engine::get_item(DmlArgs& a, Who who) {
         }
     }
     if (!k) return none;
-    auto r = store_->record(k);
-    if (!r) {
+    DMLSTATUS st = status::kOk;
+    bool found = store_->read(k, [&](TypeId t, std::span<const std::uint8_t> data) {
+        if (t != item->type || data.size() < record_def(t).size)
+            st = status::kItemNotInType;
+        else
+            plat::dbm::get_item(*item->item, data, a.out);
+    });
+    if (!found) {
         forget(k);
         return none;
     }
-    if (r->type != item->type) return status::kItemNotInType;
-    plat::dbm::get_item(*item->item, r->data, a.out);
-    return status::kOk;
+    return st;
 }
 
 DMLSTATUS Engine::count(DmlArgs& a) {
@@ -726,9 +751,11 @@ DMLSTATUS Engine::create(DmlArgs& a) {
         return status::kFull;
     }
     store_->insert_record(*k, *t, data);
-    for (auto [s, o] : joins) place(s, o, *k, *t, data, cur_.member[s], false);
+    for (auto [s, o] : joins)
+        place(s, o, *k, *t, data, cur_.member[s], false);
     store_->commit();
-    for (auto [s, o] : joins) cur_.member[s] = *k;
+    for (auto [s, o] : joins)
+        cur_.member[s] = *k;
     cur_.record = *k;
     return status::kOk;
 }
@@ -886,7 +913,7 @@ DmlArgs named(std::string_view names) {
 }
 } // namespace
 
-#define DBM_NAMED(fn, opcode)                                                                       \
+#define DBM_NAMED(fn, opcode)                                                                      \
     DMLSTATUS Engine::fn(std::string_view names) {                                                 \
         DmlArgs a = named(names);                                                                  \
         return call(opcode, a);                                                                    \
@@ -915,7 +942,7 @@ DBM_NAMED(empty_set, op::kEmptySet)
 DBM_NAMED(intersect, op::kIntersect)
 #undef DBM_NAMED
 
-#define DBM_IN(fn, opcode)                                                                          \
+#define DBM_IN(fn, opcode)                                                                         \
     DMLSTATUS Engine::fn(std::string_view names, std::span<const std::uint8_t> in) {               \
         DmlArgs a = named(names);                                                                  \
         a.in = in;                                                                                 \
@@ -931,7 +958,7 @@ DBM_IN(put_owner_item, op::kPutOwnerItem)
 DBM_IN(create_record, op::kCreateRecord)
 #undef DBM_IN
 
-#define DBM_OUT(fn, opcode)                                                                         \
+#define DBM_OUT(fn, opcode)                                                                        \
     DMLSTATUS Engine::fn(std::string_view names, std::span<std::uint8_t> out) {                    \
         DmlArgs a = named(names);                                                                  \
         a.out = out;                                                                               \

@@ -135,8 +135,17 @@ class Engine {
     void forget(DBKEY k);
     void writable() const;
 
+    // Where each set's current member stood when it was found (a hint; the
+    // store checks it).
+    struct Place {
+        DBKEY key = 0;
+        Bytes order;
+    };
+    void remember(SetId s, const Member& m) { places_[s] = {m.key, m.order}; }
+
     std::unique_ptr<Store> store_;
     Currency cur_;
+    std::array<Place, 64> places_{};
     std::string last_error_;
 };
 

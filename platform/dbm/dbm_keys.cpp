@@ -27,7 +27,9 @@ void append_item_key(const ItemDef& item, std::span<const std::uint8_t> area, By
         const std::uint8_t* p = area.data() + item.offset + e * item.stride;
         switch (item.kind) {
         case ItemKind::Text: append_text(item.width, p + 1, p[0], out); break;
-        case ItemKind::Int16: append_int(static_cast<std::uint16_t>(p[0] | (p[1] << 8)), out); break;
+        case ItemKind::Int16:
+            append_int(static_cast<std::uint16_t>(p[0] | (p[1] << 8)), out);
+            break;
         case ItemKind::Chars: out.insert(out.end(), p, p + item.width); break;
         }
     }
@@ -122,7 +124,8 @@ bool put_item(const ItemDef& item, std::span<const std::uint8_t> value,
     return false;
 }
 
-void get_item(const ItemDef& item, std::span<const std::uint8_t> record, std::span<std::uint8_t> area) {
+void get_item(const ItemDef& item, std::span<const std::uint8_t> record,
+              std::span<std::uint8_t> area) {
     std::size_t n = std::min<std::size_t>(area.size(), item.span());
     std::memcpy(area.data(), record.data() + item.offset, n);
     if (item.kind == ItemKind::Text && item.count == 1 && n > 0 && n < item.size() &&

@@ -40,6 +40,7 @@ bool put_item(const ItemDef& item, std::span<const std::uint8_t> value,
 
 // Copies the item into the caller's area, at most area.size() bytes; a text
 // that does not fit has its length cut to what was copied.
-void get_item(const ItemDef& item, std::span<const std::uint8_t> record, std::span<std::uint8_t> area);
+void get_item(const ItemDef& item, std::span<const std::uint8_t> record,
+              std::span<std::uint8_t> area);
 
 } // namespace plat::dbm

@@ -15,21 +15,25 @@ namespace {
 namespace m = plat::machine;
 
 constexpr std::uint8_t kVectorSlot = 0x66;
-constexpr std::uint16_t kDataSegWord = 0x00E0; // in segment A
+constexpr std::uint16_t kDataSegWord = 0x00E0;  // in segment A
 constexpr std::uint16_t kEntryOffWord = 0x00E8; // in segment B
 constexpr std::uint16_t kEntrySegWord = 0x00EA; // in segment B
 constexpr std::uint16_t kSignatureAt = 0x00F0;  // in both segments
 constexpr char kSignature[16] = {'K', 'O', 'R', 'V', 'E', 'L', 'D', 'N',
                                  'D', 'B', 'M', ' ', '1', '.', '0', '0'};
 
-std::uint8_t* para(std::uint16_t seg, std::uint16_t off) { return m::at(m::FarPtr::make(seg, off)); }
+std::uint8_t* para(std::uint16_t seg, std::uint16_t off) {
+    return m::at(m::FarPtr::make(seg, off));
+}
 
 void put_word(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-std::uint16_t get_word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t get_word(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::uint16_t& stored_slot() {
     static std::uint16_t slot = kVectorSlot;

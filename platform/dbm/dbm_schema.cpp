@@ -28,11 +28,15 @@ namespace {
 using namespace layout;
 using SV = std::string_view;
 
-constexpr std::uint16_t u16(std::size_t v) { return static_cast<std::uint16_t>(v); }
+constexpr std::uint16_t u16(std::size_t v) {
+    return static_cast<std::uint16_t>(v);
+}
 constexpr ItemDef T(SV n, std::size_t cap, std::size_t off) {
     return {n, ItemKind::Text, u16(cap), u16(off), 1, 0, false};
 }
-constexpr ItemDef I(SV n, std::size_t off) { return {n, ItemKind::Int16, 2, u16(off), 1, 0, false}; }
+constexpr ItemDef I(SV n, std::size_t off) {
+    return {n, ItemKind::Int16, 2, u16(off), 1, 0, false};
+}
 constexpr ItemDef C(SV n, std::size_t len, std::size_t off) {
     return {n, ItemKind::Chars, u16(len), u16(off), 1, 0, false};
 }
@@ -43,19 +47,19 @@ constexpr ItemDef R(SV n, std::size_t len, std::size_t off) {
 // --- record types -----------------------------------------------------------
 
 constexpr ItemDef kLdsDiagItems[] = {T("LDNAME", kLdsName, kLdName)};
-constexpr ItemDef kEntityItems[] = {
-    T("ENREF", kRefLen, kEnRef), T("ENNAME", kLdsName, kEnName), C("ENOPMAS", 1, kEnOpmas),
-    I("ENWORK", kEnWork), I("ENHISTRY", kEnHistry)};
-constexpr ItemDef kRelshipItems[] = {
-    T("REREF", kRefLen, kReRef),    T("RENAME", kLdsName, kReName), C("REXCLG", 1, kReXclg),
-    C("REOPTION", 1, kReOption),    C("RESINGLE", 1, kReSingle),    I("REWORK", kReWork),
-    I("REHISTRY", kReHistry)};
+constexpr ItemDef kEntityItems[] = {T("ENREF", kRefLen, kEnRef), T("ENNAME", kLdsName, kEnName),
+                                    C("ENOPMAS", 1, kEnOpmas), I("ENWORK", kEnWork),
+                                    I("ENHISTRY", kEnHistry)};
+constexpr ItemDef kRelshipItems[] = {T("REREF", kRefLen, kReRef), T("RENAME", kLdsName, kReName),
+                                     C("REXCLG", 1, kReXclg),     C("REOPTION", 1, kReOption),
+                                     C("RESINGLE", 1, kReSingle), I("REWORK", kReWork),
+                                     I("REHISTRY", kReHistry)};
 constexpr ItemDef kRelationItems[] = {
-    T("RLREF", kRefLen, kRlRef),       T("RLSTATE", kRlStateLen, kRlState),
-    C("RLNSET", 1, kRlnSet),           R("RLFILLER", 1, kRlFiller),
-    T("RLNAME", kLdsName, kRlName),    I("RLNORMLV", kRlNormlv),
-    I("RLKEYCNT", kRlKeycnt),          I("RLFLDCNT", kRlFldcnt),
-    T("RLRFREF", kRefLen, kRlRfref),   C("RLRFCOMP", 1, kRlRfcomp)};
+    T("RLREF", kRefLen, kRlRef),     T("RLSTATE", kRlStateLen, kRlState),
+    C("RLNSET", 1, kRlnSet),         R("RLFILLER", 1, kRlFiller),
+    T("RLNAME", kLdsName, kRlName),  I("RLNORMLV", kRlNormlv),
+    I("RLKEYCNT", kRlKeycnt),        I("RLFLDCNT", kRlFldcnt),
+    T("RLRFREF", kRefLen, kRlRfref), C("RLRFCOMP", 1, kRlRfcomp)};
 constexpr ItemDef kRfeItems[] = {
     I("RFITEMS", kRfItems),
     {"RFREF", ItemKind::Text, u16(kRefLen), u16(kRfRefs), u16(kRfeEntries), 6, false},
@@ -76,10 +80,13 @@ constexpr ItemDef kSysParamItems[] = {T("SYSKEY", kSysKeyLen, kSysKey),
 constexpr ItemDef kPdSchemaItems[] = {T("PDSCNAME", kPdName, kPdscName),
                                       T("PDSCTYPE", kPdscTypeLen, kPdscType),
                                       C("PDSCDATE", kPdscDateLen, kPdscDate)};
-constexpr ItemDef kPdRecordItems[] = {
-    T("PDRREF", kRefLen, kPdrRef),       T("PDRNAME", kPdName, kPdrName), I("PDRHSTRY", kPdrHstry),
-    I("PDRWORK", kPdrWork),              T("PDRTYPE", kPdrTypeLen, kPdrType),
-    C("PDROPMAS", 1, kPdrOpmas),         R("PDRRSVD", kPdRecordSize - kPdrOpmas - 1, kPdrOpmas + 1)};
+constexpr ItemDef kPdRecordItems[] = {T("PDRREF", kRefLen, kPdrRef),
+                                      T("PDRNAME", kPdName, kPdrName),
+                                      I("PDRHSTRY", kPdrHstry),
+                                      I("PDRWORK", kPdrWork),
+                                      T("PDRTYPE", kPdrTypeLen, kPdrType),
+                                      C("PDROPMAS", 1, kPdrOpmas),
+                                      R("PDRRSVD", kPdRecordSize - kPdrOpmas - 1, kPdrOpmas + 1)};
 constexpr ItemDef kPdSetItems[] = {T("PDSREF", kRefLen, kPdsRef), T("PDSNAME", kPdName, kPdsName),
                                    I("PDSHSTRY", kPdsHstry), I("PDSWORK", kPdsWork)};
 constexpr ItemDef kPdAreaItems[] = {R("PDARSVD", kPdfName, 0), T("PDFNAME", kPdName, kPdfName)};
@@ -131,10 +138,9 @@ constexpr KeyPart kSysKeyK[] = {{"SYSKEY"}}, kLdNameK[] = {{"LDNAME"}}, kEnRefK[
                   kReRefK[] = {{"REREF"}}, kRlRefK[] = {{"RLREF"}},
                   kRlnTypeK[] = {{"RLNSET"}, {""}, {"RLNAME"}}, kDsNameK[] = {{"DSNAME"}},
                   kDiRefK[] = {{"DIREF"}}, kPdscNameK[] = {{"PDSCNAME"}},
-                  kPdfNameK[] = {{"PDFNAME"}}, kPdrRefK[] = {{"PDRREF"}},
-                  kPdsRefK[] = {{"PDSREF"}}, kPdgRefK[] = {{"PDGREF"}},
-                  kEnNameK[] = {{"ENNAME"}}, kReNameK[] = {{"RENAME"}}, kEdRefK[] = {{"EDREF"}},
-                  kPdrNameK[] = {{"PDRNAME"}}, kPdsNameK[] = {{"PDSNAME"}},
+                  kPdfNameK[] = {{"PDFNAME"}}, kPdrRefK[] = {{"PDRREF"}}, kPdsRefK[] = {{"PDSREF"}},
+                  kPdgRefK[] = {{"PDGREF"}}, kEnNameK[] = {{"ENNAME"}}, kReNameK[] = {{"RENAME"}},
+                  kEdRefK[] = {{"EDREF"}}, kPdrNameK[] = {{"PDRNAME"}}, kPdsNameK[] = {{"PDSNAME"}},
                   kPdgNameK[] = {{"PDGNAME"}}, kPdxTypeK[] = {{"PDXTYPE"}};
 
 constexpr SetOrder P = SetOrder::Positional, S = SetOrder::Sorted;
@@ -211,8 +217,10 @@ const Index& index() {
             x.sets.emplace(d.name, static_cast<SetId>(s + 1));
             for (std::size_t t = 0; t < std::size(kTypes); ++t) {
                 bool own = d.any_owner, mem = d.any_member;
-                for (SV o : d.owners) own = own || o == kTypes[t].name;
-                for (SV m : d.members) mem = mem || m == kTypes[t].name;
+                for (SV o : d.owners)
+                    own = own || o == kTypes[t].name;
+                for (SV m : d.members)
+                    mem = mem || m == kTypes[t].name;
                 x.owns[s + 1][t + 1] = own && !d.system_owned;
                 x.member[s + 1][t + 1] = mem;
             }
@@ -224,10 +232,18 @@ const Index& index() {
 
 } // namespace
 
-std::span<const RecordDef> record_types() { return kTypes; }
-std::span<const SetDef> sets() { return kSets; }
-const RecordDef& record_def(TypeId t) { return kTypes[t - 1]; }
-const SetDef& set_def(SetId s) { return kSets[s - 1]; }
+std::span<const RecordDef> record_types() {
+    return kTypes;
+}
+std::span<const SetDef> sets() {
+    return kSets;
+}
+const RecordDef& record_def(TypeId t) {
+    return kTypes[t - 1];
+}
+const SetDef& set_def(SetId s) {
+    return kSets[s - 1];
+}
 
 std::optional<TypeId> find_type(std::string_view name) {
     auto& m = index().types;
@@ -256,8 +272,12 @@ const ItemDef* find_item_in(TypeId t, std::string_view name) {
     return nullptr;
 }
 
-bool can_own(SetId s, TypeId t) { return t > 0 && index().owns[s][t]; }
-bool can_be_member(SetId s, TypeId t) { return t > 0 && index().member[s][t]; }
+bool can_own(SetId s, TypeId t) {
+    return t > 0 && index().owns[s][t];
+}
+bool can_be_member(SetId s, TypeId t) {
+    return t > 0 && index().member[s][t];
+}
 
 bool key_uses(SetId s, const ItemDef* item) {
     for (const KeyPart& k : set_def(s).key)
@@ -280,13 +300,17 @@ std::uint64_t schema_fingerprint() {
                  (s.any_owner ? "a" : "") + (s.any_member ? "A" : "") +
                  (s.order == SetOrder::Sorted ? "k" : "p") + (s.unique ? "u" : "") +
                  (s.automatic ? "t" : "") + (s.multi ? "m" : "");
-            for (SV o : s.owners) d += ":o" + std::string(o);
-            for (SV m : s.members) d += ":m" + std::string(m);
-            for (const KeyPart& k : s.key) d += ":k" + std::string(k.item);
+            for (SV o : s.owners)
+                d += ":o" + std::string(o);
+            for (SV m : s.members)
+                d += ":m" + std::string(m);
+            for (const KeyPart& k : s.key)
+                d += ":k" + std::string(k.item);
             d += ";";
         }
         std::uint64_t h = 1469598103934665603ull;
-        for (unsigned char c : d) h = (h ^ c) * 1099511628211ull;
+        for (unsigned char c : d)
+            h = (h ^ c) * 1099511628211ull;
         return h;
     }();
     return fp;

@@ -19,11 +19,11 @@ enum class ItemKind : std::uint8_t {
 struct ItemDef {
     std::string_view name;
     ItemKind kind;
-    std::uint16_t width;   // Text: capacity; Chars: characters; Int16: 2
-    std::uint16_t offset;  // in the record's data area
-    std::uint16_t count;   // elements (1, or 30 for the RFE tables)
-    std::uint16_t stride;  // bytes from one element to the next
-    bool reserved;         // no program reads it; the dump shows it only when not zero
+    std::uint16_t width;  // Text: capacity; Chars: characters; Int16: 2
+    std::uint16_t offset; // in the record's data area
+    std::uint16_t count;  // elements (1, or 30 for the RFE tables)
+    std::uint16_t stride; // bytes from one element to the next
+    bool reserved;        // no program reads it; the dump shows it only when not zero
 
     std::uint16_t size() const; // bytes of one element's encoding
     std::uint16_t span() const; // bytes of the whole item
@@ -46,9 +46,9 @@ struct KeyPart {
 struct SetDef {
     std::string_view name;
     bool system_owned;
-    bool any_owner;                        // DESCRIPS, PDEXTENS: any record can own it
+    bool any_owner; // DESCRIPS, PDEXTENS: any record can own it
     std::span<const std::string_view> owners;
-    bool any_member;                       // $SYSSET
+    bool any_member; // $SYSSET
     std::span<const std::string_view> members;
     SetOrder order;
     std::span<const KeyPart> key;

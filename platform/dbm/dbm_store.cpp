@@ -2,6 +2,7 @@
 // format checks, creating, and the prepared statements every operation uses.
 #include "dbm_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,8 @@ enum Stmt : std::size_t {
     sLast,
     sNext,
     sPrior,
+    sNextFrom,
+    sPriorFrom,
     sAtOrAfter,
     sOrderOf,
     sLastInRange,
@@ -66,6 +69,10 @@ const char* const kSql[sStmtCount] = {
     "c.owner=?2 AND n.set_id=?1 AND n.owner=?2 AND n.skey > c.skey ORDER BY n.skey LIMIT 1",
     "SELECT n.member, n.mtype, n.skey FROM mem c, mem n WHERE c.member=?3 AND c.set_id=?1 AND "
     "c.owner=?2 AND n.set_id=?1 AND n.owner=?2 AND n.skey < c.skey ORDER BY n.skey DESC LIMIT 1",
+    "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey >= ?3 "
+    "ORDER BY skey LIMIT 2",
+    "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey <= ?3 "
+    "ORDER BY skey DESC LIMIT 2",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey >= ?3 "
     "ORDER BY skey LIMIT 1",
     "SELECT skey FROM mem WHERE member=?3 AND set_id=?1 AND owner=?2",
@@ -192,18 +199,20 @@ const char* sync_setting() {
 }
 
 void append_order(std::uint64_t n, Bytes& out) {
-    for (int i = 7; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+    for (int i = 7; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
 }
 
 std::uint64_t order_number(const Bytes& order) {
     std::uint64_t n = 0;
     std::size_t from = order.size() >= 8 ? order.size() - 8 : 0;
-    for (std::size_t i = from; i < order.size(); ++i) n = (n << 8) | order[i];
+    for (std::size_t i = from; i < order.size(); ++i)
+        n = (n << 8) | order[i];
     return n;
 }
 
 std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::string& error) {
-    struct stat sb{};
+    struct stat sb {};
     if (::stat(path.c_str(), &sb) != 0) {
         error = "no dictionary file " + path;
         return nullptr;
@@ -215,8 +224,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::stri
     std::unique_ptr<Store> st(new Store());
     st->path_ = path;
     st->read_only_ = mode == Mode::ReadOnly;
-    int flags = (st->read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                SQLITE_OPEN_NOMUTEX;
+    int flags =
+        (st->read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &st->db_, flags, nullptr) != SQLITE_OK) {
         error = std::string("cannot open ") + path + ": " +
                 (st->db_ ? sqlite3_errmsg(st->db_) : "out of memory");
@@ -276,11 +285,11 @@ std::unique_ptr<Store> Store::create(const std::string& path, std::string& error
                 (st->db_ ? sqlite3_errmsg(st->db_) : "out of memory");
         return nullptr;
     }
-    std::string sql = "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
-                      std::to_string(kApplicationId) +
-                      "; PRAGMA user_version=" + std::to_string(kFormatVersion) + ";" + kCreateSql +
-                      "INSERT INTO meta VALUES('format', '" + kFormatName + "');" +
-                      "INSERT INTO meta VALUES('schema', '" + fingerprint_text() + "');";
+    std::string sql =
+        "PRAGMA journal_mode=WAL; PRAGMA application_id=" + std::to_string(kApplicationId) +
+        "; PRAGMA user_version=" + std::to_string(kFormatVersion) + ";" + kCreateSql +
+        "INSERT INTO meta VALUES('format', '" + kFormatName + "');" +
+        "INSERT INTO meta VALUES('schema', '" + fingerprint_text() + "');";
     if (!exec(st->db_, sql, error) || !exec(st->db_, "PRAGMA synchronous=NORMAL", error) ||
         !st->prepare_all(error))
         return nullptr;
@@ -288,7 +297,8 @@ std::unique_ptr<Store> Store::create(const std::string& path, std::string& error
 }
 
 Store::~Store() {
-    for (sqlite3_stmt* s : stmts_) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : stmts_)
+        sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -307,7 +317,7 @@ bool Store::prepare_all(std::string& error) {
 void Store::check(int rc, const char* what) {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
     int primary = rc & 0xFF;
-    DMLSTATUS st = primary == SQLITE_FULL ? status::kFull
+    DMLSTATUS st = primary == SQLITE_FULL       ? status::kFull
                    : primary == SQLITE_READONLY ? status::kReadOnly
                                                 : status::kStorage;
     throw StoreError{st, std::string(what) + ": " + sqlite3_errmsg(db_)};
@@ -437,6 +447,35 @@ std::optional<Member> Store::prior(SetId s, DBKEY owner, DBKEY before) {
     return u.member();
 }
 
+bool Store::step_from(SetId s, DBKEY owner, Bytes& order, bool forward, DBKEY& member,
+                      bool& stale) {
+    Use u(stmts_[forward ? sNextFrom : sPriorFrom]);
+    u.i(1, s).i(2, owner).b(3, order);
+    int rc = u.step();
+    check(rc, "step in set");
+    std::span<const std::uint8_t> at = rc == SQLITE_ROW ? u.col_view(2) : std::span<const std::uint8_t>{};
+    stale = rc != SQLITE_ROW || u.col_i(0) != member || at.size() != order.size() ||
+            !std::equal(order.begin(), order.end(), at.begin());
+    if (stale) return false;
+    rc = u.step();
+    check(rc, "step in set");
+    if (rc != SQLITE_ROW) return false;
+    member = static_cast<DBKEY>(u.col_i(0));
+    at = u.col_view(2);
+    order.assign(at.begin(), at.end());
+    return true;
+}
+
+bool Store::read(DBKEY k, const ReadFn& f) {
+    Use u(stmts_[sRecGet]);
+    u.i(1, k);
+    int rc = u.step();
+    check(rc, "read record");
+    if (rc != SQLITE_ROW) return false;
+    f(static_cast<TypeId>(u.col_i(0)), u.col_view(1));
+    return true;
+}
+
 std::optional<Member> Store::at_or_after(SetId s, DBKEY owner, const Bytes& order) {
     Use u(stmts_[sAtOrAfter]);
     u.i(1, s).i(2, owner).b(3, order);
@@ -477,7 +516,8 @@ std::vector<Member> Store::members(SetId s, DBKEY owner) {
     u.i(1, s).i(2, owner);
     std::vector<Member> out;
     int rc;
-    while ((rc = u.step()) == SQLITE_ROW) out.push_back(u.member());
+    while ((rc = u.step()) == SQLITE_ROW)
+        out.push_back(u.member());
     check(rc, "members");
     return out;
 }
@@ -496,7 +536,8 @@ std::vector<DBKEY> Store::owners(SetId s, DBKEY member) {
     u.i(1, s).i(2, member);
     std::vector<DBKEY> out;
     int rc;
-    while ((rc = u.step()) == SQLITE_ROW) out.push_back(static_cast<DBKEY>(u.col_i(0)));
+    while ((rc = u.step()) == SQLITE_ROW)
+        out.push_back(static_cast<DBKEY>(u.col_i(0)));
     check(rc, "owners");
     return out;
 }

@@ -65,6 +65,9 @@ class Store {
 
     // Records.
     std::optional<Record> record(DBKEY k);
+    // Hands a record's type and area to f without copying; false when it is missing.
+    using ReadFn = std::function<void(TypeId, std::span<const std::uint8_t>)>;
+    bool read(DBKEY k, const ReadFn& f);
     std::optional<TypeId> record_type(DBKEY k);
     void insert_record(DBKEY k, TypeId t, const Bytes& data);
     void update_record(DBKEY k, const Bytes& data);
@@ -79,6 +82,10 @@ class Store {
     std::optional<Member> last(SetId s, DBKEY owner);
     std::optional<Member> next(SetId s, DBKEY owner, DBKEY after);
     std::optional<Member> prior(SetId s, DBKEY owner, DBKEY before);
+    // Steps from member, which stood at order when it was found: true with the
+    // next (prior) member and its order in member and order; false at the end,
+    // or with stale set when member no longer stands there.
+    bool step_from(SetId s, DBKEY owner, Bytes& order, bool forward, DBKEY& member, bool& stale);
     std::optional<Member> at_or_after(SetId s, DBKEY owner, const Bytes& order);
     std::optional<Member> last_in_range(SetId s, DBKEY owner, const Bytes& lo, const Bytes& hi);
     std::optional<Bytes> order_of(SetId s, DBKEY owner, DBKEY member);

@@ -27,11 +27,13 @@ constexpr long kFormat = 1;
 
 struct Token {
     enum Kind { Word, String, Number } kind;
-    std::string text;  // words and numbers as written; strings decoded to CP437
+    std::string text; // words and numbers as written; strings decoded to CP437
     long long num = 0;
 };
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 int hexval(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -99,7 +101,8 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& err) 
             continue;
         }
         std::size_t j = i;
-        while (j < line.size() && !is_space(line[j]) && line[j] != '#' && line[j] != '"') ++j;
+        while (j < line.size() && !is_space(line[j]) && line[j] != '#' && line[j] != '"')
+            ++j;
         std::string w(line.substr(i, j - i));
         Token t{Token::Word, w, 0};
         std::size_t k = w[0] == '-' ? 1 : 0;
@@ -145,11 +148,13 @@ bool is_label(const std::string& w) {
 }
 
 bool numeric(const std::string& w) {
-    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !w.empty() &&
+           std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Puts one value into element e of an item; false with err set when it does not fit.
-bool set_value(const ItemDef& item, std::uint16_t e, const Token& v, Bytes& data, std::string& err) {
+bool set_value(const ItemDef& item, std::uint16_t e, const Token& v, Bytes& data,
+               std::string& err) {
     std::uint8_t* p = data.data() + item.offset + e * item.stride;
     switch (item.kind) {
     case ItemKind::Text:
@@ -245,7 +250,8 @@ class Loader {
         if (!assign_keys() || !resolve()) return false;
         try {
             store.begin();
-            for (const RecordSpec& r : recs_) store.insert_record(r.key, r.type, r.data);
+            for (const RecordSpec& r : recs_)
+                store.insert_record(r.key, r.type, r.data);
             for (auto& [occ, rows] : occurrences_)
                 for (const Row& row : rows)
                     store.insert_member(occ.first, occ.second, row.order, row.member, row.type);
@@ -262,7 +268,8 @@ class Loader {
 
     std::map<std::string, DBKEY> keys() const {
         std::map<std::string, DBKEY> out;
-        for (const auto& [label, i] : labels_) out[label] = recs_[i].key;
+        for (const auto& [label, i] : labels_)
+            out[label] = recs_[i].key;
         return out;
     }
 
@@ -322,7 +329,8 @@ class Loader {
             return fail("at most " + std::to_string(cols[0]->count) + " entries");
         for (std::size_t c = 0; c < cols.size(); ++c) {
             std::string err;
-            if (!set_value(*cols[c], static_cast<std::uint16_t>(r.entries), tok[c + 1], r.data, err))
+            if (!set_value(*cols[c], static_cast<std::uint16_t>(r.entries), tok[c + 1], r.data,
+                           err))
                 return fail(err);
         }
         ++r.entries;
@@ -335,7 +343,8 @@ class Loader {
     bool raw(const std::vector<Token>& tok) {
         RecordSpec& r = recs_.back();
         std::string hex;
-        for (std::size_t i = 1; i < tok.size(); ++i) hex += tok[i].text;
+        for (std::size_t i = 1; i < tok.size(); ++i)
+            hex += tok[i].text;
         if (hex.size() != 2 * r.data.size())
             return fail("raw needs " + std::to_string(r.data.size()) + " bytes in hex");
         for (std::size_t i = 0; i < r.data.size(); ++i) {
@@ -513,7 +522,8 @@ void value(std::string& out, const ItemDef& item, const std::uint8_t* p) {
         break;
     case ItemKind::Chars: {
         std::size_t n = item.width;
-        while (n > 0 && p[n - 1] == 0) --n;
+        while (n > 0 && p[n - 1] == 0)
+            --n;
         quote(out, p, n);
         break;
     }
@@ -566,7 +576,7 @@ bool load_into(Store& store, std::string_view text, std::string_view source, std
 
 bool load(std::string_view text, std::string_view source, const std::string& path, bool replace,
           std::string& error) {
-    struct stat sb{};
+    struct stat sb {};
     if (!replace && ::stat(path.c_str(), &sb) == 0) {
         error = path + " exists (replace it with --replace)";
         return false;
@@ -623,7 +633,8 @@ bool dump(Store& store, std::string& out, std::string& error) {
     std::map<DBKEY, std::vector<Line>> lines;
     for (std::size_t i = 0; i < mems.size();) {
         std::size_t j = i;
-        while (j < mems.size() && mems[j].set == mems[i].set && mems[j].owner == mems[i].owner) ++j;
+        while (j < mems.size() && mems[j].set == mems[i].set && mems[j].owner == mems[i].owner)
+            ++j;
         bool known = mems[i].set >= 1 && static_cast<std::size_t>(mems[i].set) <= sets().size();
         bool sorted = known && set_def(static_cast<SetId>(mems[i].set)).order == SetOrder::Sorted;
         auto prefix = [&](std::size_t k) {
@@ -633,7 +644,8 @@ bool dump(Store& store, std::string& out, std::string& error) {
         for (std::size_t k = i; k < j; ++k) {
             bool dup = sorted && ((k > i && prefix(k) == prefix(k - 1)) ||
                                   (k + 1 < j && prefix(k) == prefix(k + 1)));
-            lines[mems[k].member].push_back({mems[k].set, mems[k].owner, k - i + 1, !sorted || dup});
+            lines[mems[k].member].push_back(
+                {mems[k].set, mems[k].owner, k - i + 1, !sorted || dup});
         }
         i = j;
     }

@@ -26,7 +26,9 @@ int& trace_slot() {
     return fd;
 }
 
-int trace_fd() { return trace_slot(); }
+int trace_fd() {
+    return trace_slot();
+}
 
 void bytes_text(std::string& out, std::span<const std::uint8_t> b) {
     std::size_t n = std::min<std::size_t>(b.size(), 48);
@@ -63,7 +65,9 @@ bool returns_key(std::uint16_t op) {
 
 } // namespace
 
-bool trace_on() { return trace_fd() >= 0; }
+bool trace_on() {
+    return trace_fd() >= 0;
+}
 
 void trace_reset() {
     int& fd = trace_slot();
@@ -73,8 +77,8 @@ void trace_reset() {
 
 void trace_call(std::uint16_t op, const DmlArgs& a, DMLSTATUS st, const Engine* e) {
     if (trace_fd() < 0) return;
-    std::string line = "[" + std::to_string(::getpid()) + "] " + std::to_string(op) + " " +
-                       operation_name(op);
+    std::string line =
+        "[" + std::to_string(::getpid()) + "] " + std::to_string(op) + " " + operation_name(op);
     if (!a.names.empty()) line += " \"" + std::string(a.names) + "\"";
     if (uses_key(op)) line += " key=" + std::to_string(a.key);
     if (!a.in.empty()) {

@@ -16,28 +16,28 @@ namespace plat::dbm {
 // correct program makes; every caller treats it as fatal.
 namespace status {
 constexpr DMLSTATUS kOk = 0;
-constexpr DMLSTATUS kUnknownName = 2;  // a record type, set or item the schema does not know
+constexpr DMLSTATUS kUnknownName = 2;   // a record type, set or item the schema does not know
 constexpr DMLSTATUS kItemNotInType = 4; // the addressed record type has no such item
 constexpr DMLSTATUS kFull = 17;         // no database key free, or the disk is full
 constexpr DMLSTATUS kNoOwner = 21;
-constexpr DMLSTATUS kNoMember = 22;     // also: no current record
-constexpr DMLSTATUS kBadSlot = 30;      // DML_LOCATE: slot above 255
-constexpr DMLSTATUS kNotResident = 60;  // DML_LOCATE: no signature, or no valid dictionary
-constexpr DMLSTATUS kNone = 255;        // end of set, not found, empty, no
+constexpr DMLSTATUS kNoMember = 22;    // also: no current record
+constexpr DMLSTATUS kBadSlot = 30;     // DML_LOCATE: slot above 255
+constexpr DMLSTATUS kNotResident = 60; // DML_LOCATE: no signature, or no valid dictionary
+constexpr DMLSTATUS kNone = 255;       // end of set, not found, empty, no
 
 constexpr DMLSTATUS kMisuse = 200;
-constexpr DMLSTATUS kNotLocated = 201;    // an operation before a successful DML_LOCATE
-constexpr DMLSTATUS kBadOperation = 202;  // no operation with that number
-constexpr DMLSTATUS kNotSorted = 204;     // a sort-key find on a set kept in insertion order
-constexpr DMLSTATUS kOwnerType = 205;     // that record cannot own the set (or the set is system-owned)
-constexpr DMLSTATUS kMemberType = 206;    // that record type is not a member type of the set
-constexpr DMLSTATUS kNoSuchKey = 207;     // no record has that database key
-constexpr DMLSTATUS kConnected = 208;     // already connected in the set
-constexpr DMLSTATUS kNotConnected = 209;  // not connected in the set's current occurrence
-constexpr DMLSTATUS kDuplicate = 210;     // a second member with that key in a unique set
-constexpr DMLSTATUS kAreaTooSmall = 211;  // data area smaller than the record or item
-constexpr DMLSTATUS kStorage = 212;       // the dictionary file failed (I/O, locked too long)
-constexpr DMLSTATUS kReadOnly = 213;      // a change to a dictionary opened read-only
+constexpr DMLSTATUS kNotLocated = 201;   // an operation before a successful DML_LOCATE
+constexpr DMLSTATUS kBadOperation = 202; // no operation with that number
+constexpr DMLSTATUS kNotSorted = 204;    // a sort-key find on a set kept in insertion order
+constexpr DMLSTATUS kOwnerType = 205; // that record cannot own the set (or the set is system-owned)
+constexpr DMLSTATUS kMemberType = 206;   // that record type is not a member type of the set
+constexpr DMLSTATUS kNoSuchKey = 207;    // no record has that database key
+constexpr DMLSTATUS kConnected = 208;    // already connected in the set
+constexpr DMLSTATUS kNotConnected = 209; // not connected in the set's current occurrence
+constexpr DMLSTATUS kDuplicate = 210;    // a second member with that key in a unique set
+constexpr DMLSTATUS kAreaTooSmall = 211; // data area smaller than the record or item
+constexpr DMLSTATUS kStorage = 212;      // the dictionary file failed (I/O, locked too long)
+constexpr DMLSTATUS kReadOnly = 213;     // a change to a dictionary opened read-only
 } // namespace status
 
 // Operation numbers of the manager's entry.

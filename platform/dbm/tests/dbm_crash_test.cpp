@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "dbm_check.h"
@@ -27,12 +27,15 @@ Bytes sysparam(const std::string& key, const std::string& val) {
 // A 5-character default key per change: K and four base-36 digits.
 std::string key_of(int i) {
     std::string k = "K0000";
-    for (int pos = 4; pos >= 1; --pos, i /= 36) k[pos] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i % 36];
+    for (int pos = 4; pos >= 1; --pos, i /= 36)
+        k[pos] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i % 36];
     return k;
 }
 
 // The schema's first record takes these names in turn and stays the first.
-std::string renamed(int i) { return (i % 2 ? "AA-" : "AB-") + std::to_string(i); }
+std::string renamed(int i) {
+    return (i % 2 ? "AA-" : "AB-") + std::to_string(i);
+}
 
 // The child: changes of three kinds, one acknowledgement line per operation
 // that returned 0. It runs until it is killed.
@@ -138,9 +141,11 @@ TEST_P(Crash, ReturnedChangesSurviveSigkill) {
         EXPECT_TRUE(found) << name;
     }
     CheckReport rep = check_dictionary(e->store());
-    for (const auto& p : rep.problems) ADD_FAILURE() << p;
+    for (const auto& p : rep.problems)
+        ADD_FAILURE() << p;
     // The dump tool's walk agrees.
-    std::string cmd = std::string(KORVELDIN_BIN_DIR) + "/dictdump --check '" + db.string() + "' > /dev/null";
+    std::string cmd =
+        std::string(KORVELDIN_BIN_DIR) + "/dictdump --check '" + db.string() + "' > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -151,7 +156,8 @@ TEST(Full, TheLastKeyGivesSeventeenAndNothingIsStored) {
     fs::path db = dir / "d.db";
     std::string text = "dictionary 1\nrecord SYSPARAM\n  SYSKEY \"A\"\n  in V0300\n";
     text.reserve(65535 * 30);
-    for (int i = 2; i <= 65534; ++i) text += "record DESCLINE\n";
+    for (int i = 2; i <= 65534; ++i)
+        text += "record DESCLINE\n";
     make_dictionary(db, text);
     std::string error;
     auto e = Engine::open(db.string(), error);

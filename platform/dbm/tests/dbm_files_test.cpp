@@ -32,19 +32,23 @@ void sql(const fs::path& db, const std::string& statement) {
 // Runs a program of bin/ and returns its exit status; output in out.
 int run(const std::vector<std::string>& argv, std::string& out) {
     std::string cmd;
-    for (const std::string& a : argv) cmd += "'" + a + "' ";
+    for (const std::string& a : argv)
+        cmd += "'" + a + "' ";
     cmd += "2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     out.clear();
     char buf[4096];
     std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
     int st = pclose(p);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-std::string bin(const char* tool) { return std::string(KORVELDIN_BIN_DIR) + "/" + tool; }
+std::string bin(const char* tool) {
+    return std::string(KORVELDIN_BIN_DIR) + "/" + tool;
+}
 
 struct BadFile {
     const char* title;
@@ -52,7 +56,9 @@ struct BadFile {
     void (*make)(const fs::path& p);
 };
 
-void make_sound(const fs::path& p) { make_dictionary(p, fixture("fixture_small.txt")); }
+void make_sound(const fs::path& p) {
+    make_dictionary(p, fixture("fixture_small.txt"));
+}
 
 const BadFile kBadFiles[] = {
     {"missing", "no dictionary file", [](const fs::path&) {}},
@@ -145,16 +151,18 @@ TEST(Check, FindsDamage) {
     make_dictionary(dir / "d.db", fixture("fixture_small.txt"), &k);
     // A member that does not exist, a sort key that no longer matches its record,
     // a one-owner set member under two owners, a record of an unknown type.
-    std::string v0300 = std::to_string(*find_set("V0300")), pdrecs = std::to_string(*find_set("PDRECS"));
+    std::string v0300 = std::to_string(*find_set("V0300")),
+                pdrecs = std::to_string(*find_set("PDRECS"));
     sql(dir / "d.db", "INSERT INTO mem VALUES(" + v0300 + ", 0, x'0102', 60000, " +
-                          std::to_string(*find_type("SYSPARAM")) + ");"
-                      "UPDATE rec SET data = x'" + std::string(144, '0') +
-                          "' WHERE dbkey = " + std::to_string(k["QXPDS"]) +
+                          std::to_string(*find_type("SYSPARAM")) +
+                          ");"
+                          "UPDATE rec SET data = x'" +
+                          std::string(144, '0') + "' WHERE dbkey = " + std::to_string(k["QXPDS"]) +
                           ";"
                           "INSERT INTO mem SELECT set_id, " +
                           std::to_string(k["STOCK"]) +
-                          ", skey, member, mtype FROM mem WHERE set_id = " + pdrecs + " AND member = " +
-                          std::to_string(k["RA"]) +
+                          ", skey, member, mtype FROM mem WHERE set_id = " + pdrecs +
+                          " AND member = " + std::to_string(k["RA"]) +
                           ";"
                           "INSERT INTO rec VALUES(60001, 99, x'00');");
     std::string error;
@@ -162,12 +170,17 @@ TEST(Check, FindsDamage) {
     ASSERT_TRUE(st) << error;
     CheckReport rep = check_dictionary(*st);
     std::string all;
-    for (auto& p : rep.problems) all += p + "\n";
-    EXPECT_NE(all.find("member 60000 of V0300 under 0: the member does not exist"), std::string::npos) << all;
-    EXPECT_NE(all.find("of V0300 under 0: its place does not match its sort key"), std::string::npos) << all;
-    EXPECT_NE(all.find("of PDRECS under " + std::to_string(k["STOCK"]) +
-                       ": a member of two occurrences"),
+    for (auto& p : rep.problems)
+        all += p + "\n";
+    EXPECT_NE(all.find("member 60000 of V0300 under 0: the member does not exist"),
               std::string::npos)
+        << all;
+    EXPECT_NE(all.find("of V0300 under 0: its place does not match its sort key"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(
+        all.find("of PDRECS under " + std::to_string(k["STOCK"]) + ": a member of two occurrences"),
+        std::string::npos)
         << all;
     EXPECT_NE(all.find("record 60001: unknown record type 99"), std::string::npos) << all;
     std::string out;
@@ -201,6 +214,25 @@ TEST(Trace, EveryOperationWithStatusAndCurrency) {
     EXPECT_NE(t.find("45 COUNTMEMBERS \"PDRECS\" -> 0 count=3"), std::string::npos) << t;
     EXPECT_NE(t.find("20 FINDFIRSTMEMBER \"ENTITIES\" -> 21 | CR="), std::string::npos) << t;
     EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 5);
+}
+
+TEST(Durability, SynchronousNormalOrFullBySetting) {
+    TempDir dir;
+    make_dictionary(dir / "d.db", fixture("fixture_small.txt"));
+    auto level = [&] {
+        std::string error;
+        auto st = Store::open((dir / "d.db").string(), Store::Mode::ReadWrite, error);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(st->handle(), "PRAGMA synchronous", -1, &q, nullptr);
+        sqlite3_step(q);
+        int v = sqlite3_column_int(q, 0);
+        sqlite3_finalize(q);
+        return v;
+    };
+    EXPECT_EQ(level(), 1);
+    setenv("KORVELDIN_DBSYNC", "FULL", 1);
+    EXPECT_EQ(level(), 2);
+    unsetenv("KORVELDIN_DBSYNC");
 }
 
 TEST(Durability, ReadOnlyDictionaryRefusesChanges) {

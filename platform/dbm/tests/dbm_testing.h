@@ -37,7 +37,9 @@ inline std::string fixture(const std::string& name) {
     return read_file(fs::path(KORVELDIN_SOURCE_DIR) / "platform/dbm/tests" / name);
 }
 
-inline fs::path source_file(const std::string& rel) { return fs::path(KORVELDIN_SOURCE_DIR) / rel; }
+inline fs::path source_file(const std::string& rel) {
+    return fs::path(KORVELDIN_SOURCE_DIR) / rel;
+}
 
 class TempDir {
   public:
@@ -85,10 +87,13 @@ inline Bytes T(std::size_t cap, std::string_view s) {
 inline Bytes I16(int v) {
     return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF)};
 }
-inline Bytes C(std::string_view s) { return Bytes(s.begin(), s.end()); }
+inline Bytes C(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 inline std::string text_of(const std::uint8_t* p) {

@@ -95,8 +95,7 @@ record PDGROUP C
               std::string::npos)
         << d;
     EXPECT_NE(d.find("in PDGROUPS 1 at 1\n  in PDGNAMES 1 at 2\n"), std::string::npos) << d;
-    EXPECT_NE(d.find("PDGNAME \"AAA\"\n  in PDGROUPS 1 at 2\n  in PDGNAMES 1\n"),
-              std::string::npos)
+    EXPECT_NE(d.find("PDGNAME \"AAA\"\n  in PDGROUPS 1 at 2\n  in PDGNAMES 1\n"), std::string::npos)
         << d;
 }
 

@@ -26,13 +26,15 @@ int main(int argc, char** argv) {
     }
     if (check) {
         CheckReport rep = check_dictionary(*store);
-        for (const std::string& p : rep.problems) std::printf("damage: %s\n", p.c_str());
+        for (const std::string& p : rep.problems)
+            std::printf("damage: %s\n", p.c_str());
         std::printf("%s: %u records, %u memberships, %zu records in no set%s\n", argv[first],
                     rep.records, rep.memberships, rep.unconnected.size(),
                     rep.ok() ? ", sound" : "");
         if (!rep.unconnected.empty()) {
             std::printf("in no set:");
-            for (DBKEY k : rep.unconnected) std::printf(" %u", k);
+            for (DBKEY k : rep.unconnected)
+                std::printf(" %u", k);
             std::printf("\n");
         }
         return rep.ok() ? 0 : 1;
