@@ -133,7 +133,7 @@ std::string dump_dictionary(const fs::path& db) {
     return rc == 0 ? out : "";
 }
 
-Result run(const RunSpec& spec) {
+Result run(const RunSpec& job) {
     static int counter = 0;
     Result r;
     std::string tmpl = (fs::temp_directory_path() / "korv-run-XXXXXX").string();
@@ -141,9 +141,9 @@ Result run(const RunSpec& spec) {
     r.dir = p ? fs::path(p) : fs::temp_directory_path() / ("korv-run-" + std::to_string(++counter));
     fs::create_directories(r.dir / "screens");
 
-    for (const auto& [name, text] : spec.files)
+    for (const auto& [name, text] : job.files)
         write_file(r.dir / name, text);
-    write_file(r.dir / "keys.txt", spec.keys);
+    write_file(r.dir / "keys.txt", job.keys);
 
     std::map<std::string, std::string> env{
         {"LANG", "C.UTF-8"},
@@ -156,9 +156,9 @@ Result run(const RunSpec& spec) {
         {"KORVELDIN_DATEFMT", "0"},
         {"KORVELDIN_TODAY", "2026-01-15"},
     };
-    std::string dict = spec.dictionary;
-    if (dict.empty() && !spec.dictionary_file.empty())
-        dict = read_file(source_dir() / spec.dictionary_file);
+    std::string dict = job.dictionary;
+    if (dict.empty() && !job.dictionary_file.empty())
+        dict = read_file(source_dir() / job.dictionary_file);
     if (!dict.empty()) {
         std::string error;
         if (!load_dictionary(dict, r.dir / "dictionary.db", error)) {
@@ -167,7 +167,7 @@ Result run(const RunSpec& spec) {
         }
     }
     env["KORVELDIN_DICTIONARY"] = (r.dir / "dictionary.db").string();
-    for (const auto& [k, v] : spec.env) {
+    for (const auto& [k, v] : job.env) {
         if (v.empty())
             env.erase(k);
         else
@@ -177,14 +177,14 @@ Result run(const RunSpec& spec) {
     for (const auto& [k, v] : env)
         envv.push_back(k + "=" + v);
 
-    std::string exe = spec.program.find('/') == std::string::npos
-                          ? (bin_dir() / spec.program).string()
-                          : spec.program;
+    std::string exe = job.program.find('/') == std::string::npos
+                          ? (bin_dir() / job.program).string()
+                          : job.program;
     std::vector<std::string> argv{exe};
-    if (!spec.args.empty())
-        argv.insert(argv.end(), spec.args.begin(), spec.args.end());
-    else if (!spec.params.empty())
-        argv.push_back(spec.params);
+    if (!job.args.empty())
+        argv.insert(argv.end(), job.args.begin(), job.args.end());
+    else if (!job.params.empty())
+        argv.push_back(job.params);
     r.exit_code = spawn_wait(argv, envv, r.dir, r.out, r.err);
     return r;
 }

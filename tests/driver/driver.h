@@ -43,7 +43,7 @@ std::filesystem::path bin_dir();
 std::filesystem::path data_dir();
 std::filesystem::path source_dir();
 
-Result run(const RunSpec& spec);
+Result run(const RunSpec& job);
 
 // Loads fixture text into a dictionary file with the loader tool.
 bool load_dictionary(const std::string& text, const std::filesystem::path& db, std::string& error);
