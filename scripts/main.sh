@@ -1,16 +1,49 @@
 #!/usr/bin/env bash
-# The main job: the platform test program, headless, with a short key script;
-# prints the screens it showed.
+# The main job: puts the demo dictionary in place (unless a dictionary is already
+# there), prepares the work folder build/work/ (the demo's diagram file, the printer
+# definition KV.PTR) and starts the menu korveldin there in the terminal. With
+# KORVELDIN_KEYS set (a key script) the menu runs headless instead.
 set -euo pipefail
+caller=$(pwd)
 cd "$(dirname "$0")/.."
-work=build/work
-mkdir -p "$work/screens"
-cat > "$work/demo-keys.txt" <<'KEYS'
-# Type a line, open the child window, close it, leave.
-Hello from KORVELDIN<snap typed><F2><snap child><Enter><snap back><Esc>
-KEYS
-(cd "$work" && KORVELDIN_KEYS=demo-keys.txt KORVELDIN_SCREEN=screens ../bin/korvdemo)
-for s in typed child back; do
-  echo "== screen: $s"
-  sed -n '1,25p' "$work/screens/$s.txt"
+build=build
+work=$build/work
+
+if [ ! -x "$build/bin/korveldin" ]; then
+  echo "main.sh: $build/bin/korveldin is not built; run ./scripts/setup.sh first" >&2
+  exit 1
+fi
+
+# The dictionary the programs open: KORVELDIN_DICTIONARY, else the default place.
+dictionary=${KORVELDIN_DICTIONARY:-${XDG_DATA_HOME:-$HOME/.local/share}/korveldin/dictionary.db}
+if [ ! -e "$dictionary" ]; then
+  mkdir -p "$(dirname "$dictionary")"
+  cp "$build/demo/dictionary.db" "$dictionary"
+  echo "main.sh: the demo dictionary is now $dictionary"
+fi
+
+# The work folder: the demo's work files, without replacing what is there.
+mkdir -p "$work"
+shopt -s nullglob
+for f in data/demo/*; do
+  name=$(basename "$f")
+  [ "$name" = dictionary.txt ] && continue
+  [ -e "$work/$name" ] || cp "$f" "$work/$name"
 done
+# The printer definition: its first line names the data directory that holds the
+# printer codes of PARAMS.DAT. Renewed when it names another one.
+first_line() { head -n 1 "$1" | tr -d '\r'; }
+if [ ! -e "$work/KV.PTR" ] || [ "$(first_line "$work/KV.PTR")" != "$(first_line "$build/data/KV.PTR")" ]; then
+  cp "$build/data/KV.PTR" "$work/KV.PTR"
+fi
+
+# Settings that name files are taken from where main.sh was started.
+for v in KORVELDIN_KEYS KORVELDIN_SCREEN; do
+  value=${!v:-}
+  if [ -n "$value" ] && [ "${value#/}" = "$value" ]; then
+    export "$v=$caller/$value"
+  fi
+done
+
+cd "$work"
+exec ../bin/korveldin

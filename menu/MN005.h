@@ -1,0 +1,34 @@
+// MN005: starting one program from the bin folder with its parameter line (DOS
+// EXEC on the shared machine and terminal) and telling the user how it ended:
+// normally, through the run-time error exit, with the key script run out, with
+// another exit code, by a signal, or not started at all; and result slot 1.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+
+struct MNOUTCOME {
+    plat::dos::Err err = 0; // EXEC's DOS error; 0 when the program ran
+    std::uint16_t code = 0; // the child's return code: low byte the exit code,
+                            // high byte 1 when a signal ended it
+};
+
+enum class MNENDING { NORMAL, ERROREXIT, EXHAUSTED, OTHERCODE, SIGNAL, NOTSTARTED };
+
+MNENDING MN_ENDING(const MNOUTCOME& outcome);
+// The exit code, the signal or the DOS error that goes with the ending.
+int MN_ENDNUMBER(const MNOUTCOME& outcome);
+
+// Runs bindir/program with tail as its command tail and waits for it.
+MNOUTCOME MN_RUN(const std::filesystem::path& bindir, std::string_view program,
+                 std::string_view tail);
+
+// The result lines under the task list (rows 19-21): what ran, how it ended,
+// and, for a program that was given the result slots, slot 1.
+void MN_SHOWOUTCOME(std::string_view ran, const MNOUTCOME& outcome,
+                    const std::optional<std::string>& slot1);

@@ -1,0 +1,206 @@
+// MN006: task dialogues. A refused answer shows its ERFILE message and the question
+// is asked again; Esc leaves the task without writing or starting anything.
+#include "menu/MN006.h"
+
+#include <functional>
+#include <system_error>
+
+#include "base/CO000.h"
+#include "base/DS000.h"
+#include "base/DS004.h"
+#include "base/ER000.h"
+#include "base/KB001.h"
+#include "menu/MN002.h"
+#include "menu/MN003.h"
+#include "platform/dbm/dml.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prompts of MSFILE.DM and messages of ERFILE.DM.
+constexpr std::int16_t kAskDiagram = 280, kAskLdsFile = 281, kAskPrinter = 282, kAskLetter = 283,
+                       kAskKind = 284, kAskForm = 285, kAskSchema = 286, kAskOutput = 287;
+constexpr std::int16_t kErrEmpty = 203, kErrNoDiagram = 204, kErrNoFile = 205, kErrNotWritten = 206,
+                       kErrNoForm = 207, kErrNoSchema = 208, kErrNotIdms = 209,
+                       kErrOutputLetter = 210;
+
+// Capacities: diagram, LDS file and schema names as the programs read them; the
+// printer code of the report and of the schema generator; the form name; the
+// schema chooser's output field.
+constexpr std::int16_t kNameWidth = 31, kReportPrinterWidth = 8, kSchemaPrinterWidth = 3,
+                       kFormWidth = 40, kOutputWidth = 8;
+
+using Check = std::function<std::int16_t(const std::string&)>;
+
+KEYSET word_chars() {
+    KEYSET s = KB_PRINTABLE;
+    s.erase(' ');
+    return s;
+}
+KEYSET schema_chars() { // as the schema chooser's schema field
+    KEYSET s = KB_UPPER + KB_DIGITS;
+    for (char c : {'#', '$', '-', '@'})
+        s.insert(c);
+    return s;
+}
+
+// The question until its answer passes the check, or Esc (false).
+bool ask(std::int16_t prompt, std::int16_t width, const KEYSET& chars, std::string& answer,
+         const Check& check) {
+    bool accepted = false;
+    for (;;) {
+        std::string text = answer;
+        const KEYCODE key = MN_ASK(prompt, width, chars, text);
+        answer = text;
+        if (key == KEY_ESC) break;
+        const std::int16_t err = text.empty() ? kErrEmpty : check(text);
+        if (err == 0) {
+            accepted = true;
+            break;
+        }
+        ER_MESSAGE(2, err);
+    }
+    DS_CLEARLINE(MN_FIELDROW, DS_ATTR[10]);
+    return accepted;
+}
+
+std::int16_t any(const std::string&) {
+    return 0;
+}
+
+bool in_dictionary(std::string_view set, std::string_view name) {
+    PStr<33> key(name);
+    return CO_CHECKSTATUS(DML_FINDBYSORTKEY(set, key.bytes()), STATUSSET{0, 255}) == 0;
+}
+
+bool is_file(const std::string& dos_name) {
+    std::string path;
+    if (plat::dos::map_path(dos_name, plat::dos::Resolve::Existing, path) != plat::dos::kOk)
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::int16_t check_diagram(const std::string& name) {
+    return in_dictionary("LDSDIAGS", name) ? 0 : kErrNoDiagram;
+}
+
+std::int16_t check_schema(const std::string& name) {
+    if (!in_dictionary("PDSNAMES", name)) return kErrNoSchema;
+    PStr<3> type;
+    CO_CHECKSTATUS(DML_GETCURRENTITEM("PDSCTYPE", type.bytes()), STATUSSET{0});
+    return type == "JEV" ? 0 : kErrNotIdms;
+}
+
+std::int16_t check_output(const std::string& name) {
+    return name[0] >= 'A' && name[0] <= 'W' ? 0 : kErrOutputLetter;
+}
+
+// The output name the schema chooser would offer: the schema name, when it is one.
+std::string output_for(const std::string& schema) {
+    if (schema.empty() || schema.size() > static_cast<std::size_t>(kOutputWidth)) return {};
+    const KEYSET ok = KB_UPPER + KB_DIGITS;
+    for (char c : schema)
+        if (!ok.contains(static_cast<unsigned char>(c))) return {};
+    return schema;
+}
+
+MNRUN run(const MNCONTEXT& ctx, std::string_view program, const std::string& tail) {
+    return MNRUN{std::string(program), MN_RUN(ctx.bindir, program, tail), std::nullopt};
+}
+
+std::optional<MNRUN> lds_task(MNCONTEXT& ctx) {
+    MNANSWERS& a = ctx.answers;
+    if (!ask(kAskDiagram, kNameWidth, KB_PRINTABLE, a.diagram, check_diagram)) return {};
+    if (!ask(kAskLdsFile, kNameWidth, word_chars(), a.ldsfile,
+             [](const std::string& n) { return is_file(n) ? 0 : kErrNoFile; }))
+        return {};
+    if (!MN_WRITEENTPIC(a.diagram, a.ldsfile)) {
+        ER_MESSAGE(2, kErrNotWritten);
+        return {};
+    }
+    return run(ctx, MN_QANTOR, MN_TAILQANTOR(ctx.datadir));
+}
+
+std::optional<MNRUN> report_task(MNCONTEXT& ctx) {
+    MNANSWERS& a = ctx.answers;
+    if (!ask(kAskPrinter, kReportPrinterWidth, word_chars(), a.printer, any)) return {};
+    if (!ask(kAskLetter, 1, word_chars(), a.letter, any)) return {};
+    return run(ctx, MN_VELSAK, MN_TAILVELSAK(ctx.datadir, a.printer, a.letter));
+}
+
+std::optional<MNRUN> forms_task(MNCONTEXT& ctx) {
+    MNANSWERS& a = ctx.answers;
+    if (!ask(kAskKind, 1, KEYSET::range('1', '6'), a.kind, any)) return {};
+    KEYSET form_chars = word_chars();
+    form_chars.erase('\\');
+    form_chars.erase('/');
+    const std::string home = ctx.datadir;
+    if (!ask(kAskForm, kFormWidth, form_chars, a.form, [&home](const std::string& n) {
+            return is_file(home + "\\" + n + ".fdf") ? 0 : kErrNoForm;
+        }))
+        return {};
+    return run(ctx, MN_KEFU, MN_TAILKEFU(ctx.datadir, a.kind, a.form));
+}
+
+std::optional<MNRUN> schema_task(MNCONTEXT& ctx) {
+    MNANSWERS& a = ctx.answers;
+    std::string printer = a.printer.substr(0, kSchemaPrinterWidth);
+    if (!ask(kAskPrinter, kSchemaPrinterWidth, word_chars(), printer, any)) return {};
+    a.printer = printer;
+    MN_PUTSLOT(ctx.box, 1, "");
+    MNRUN r = run(ctx, MN_BRONTEL, MN_TAILBRONTEL(ctx.datadir, printer, MN_TOKEN(ctx.box)));
+    r.slot1 = MN_GETSLOT(ctx.box, 1);
+    return r;
+}
+
+// The two layout phases. vorel2 runs when vorel1 ended normally and handed over an
+// output name in slot 1.
+std::optional<MNRUN> draw_task(MNCONTEXT& ctx) {
+    MN_PUTSLOT(ctx.box, 1, "");
+    MNRUN r = run(ctx, MN_VOREL1, MN_TAILVOREL1(ctx.datadir, MN_TOKEN(ctx.box)));
+    r.slot1 = MN_GETSLOT(ctx.box, 1);
+    if (MN_ENDING(r.outcome) != MNENDING::NORMAL || r.slot1->empty()) return r;
+    MNRUN second = run(ctx, MN_VOREL2, MN_TAILVOREL2(ctx.datadir));
+    second.ran = r.ran + ", " + second.ran;
+    second.slot1 = r.slot1;
+    return second;
+}
+
+// Without vorel1: its two questions, its GENPIC.DM and its slot 1, then vorel2.
+std::optional<MNRUN> draw_standin(MNCONTEXT& ctx) {
+    MNANSWERS& a = ctx.answers;
+    if (a.schema.empty()) {
+        PStr<65> def;
+        CO_GETDEFAULT(PStr<5>("QXPDS"), def);
+        a.schema = def.str();
+    }
+    if (!ask(kAskSchema, kNameWidth, schema_chars(), a.schema, check_schema)) return {};
+    std::string output = output_for(a.schema);
+    if (!ask(kAskOutput, kOutputWidth, KB_UPPER + KB_DIGITS, output, check_output)) return {};
+    if (!MN_WRITEGENPIC(a.schema, output)) {
+        ER_MESSAGE(2, kErrNotWritten);
+        return {};
+    }
+    MN_PUTSLOT(ctx.box, 1, output);
+    MNRUN r = run(ctx, MN_VOREL2, MN_TAILVOREL2(ctx.datadir));
+    r.slot1 = MN_GETSLOT(ctx.box, 1);
+    return r;
+}
+
+} // namespace
+
+std::optional<MNRUN> MN_DOTASK(MNTASK task, MNCONTEXT& ctx) {
+    switch (task) {
+    case MNTASK::LDS: return lds_task(ctx);
+    case MNTASK::REPORT: return report_task(ctx);
+    case MNTASK::FORMS: return forms_task(ctx);
+    case MNTASK::SCHEMA: return schema_task(ctx);
+    case MNTASK::DRAW:
+        return MN_HASPROGRAM(ctx.bindir, MN_VOREL1) ? draw_task(ctx) : draw_standin(ctx);
+    case MNTASK::LEAVE: break;
+    }
+    return {};
+}

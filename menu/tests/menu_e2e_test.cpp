@@ -1,0 +1,139 @@
+// The menu with the real programs of the bin folder, headless on the demo
+// dictionary: each task runs its program from the menu, the program's files are
+// written and the menu comes back. A task whose program is not built is skipped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korv::test::Result;
+using korv::test::RunSpec;
+
+bool built(const std::string& program) {
+    return fs::exists(korv::test::bin_dir() / program);
+}
+
+std::string demo(const std::string& name) {
+    return korv::test::read_file(korv::test::source_dir() / "data" / "demo" / name);
+}
+
+std::string row(const std::string& screen, int n) {
+    std::istringstream in(screen);
+    std::string l;
+    for (int i = 0; i <= n; ++i)
+        if (!std::getline(in, l)) return "";
+    return l.substr(0, l.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> crlf_lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        v.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return v;
+}
+
+// The menu in a work folder with the demo's diagram file and the printer definition.
+Result run_menu(const std::string& keys, const std::string& dictionary = demo("dictionary.txt")) {
+    return korv::test::run(
+        RunSpec{.program = "korveldin",
+                .keys = keys + "<snap back><Esc>",
+                .dictionary = dictionary,
+                .files = {{"ORDERS.LDS", demo("ORDERS.LDS")},
+                          {"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
+}
+
+void expect_normal_end(const Result& r, const std::string& ran) {
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string back = r.screen("back");
+    EXPECT_EQ(row(back, 19), "    Last run: " + ran);
+    EXPECT_EQ(row(back, 20), "    Ended normally.");
+    EXPECT_EQ(row(back, 22), "  Choose a task: 1 to 6, or Esc to leave") << "the menu came back";
+}
+
+TEST(MenuEndToEnd, SynchronisesTheDemoDiagram) {
+    if (!built("qantor")) GTEST_SKIP() << "qantor is not built";
+    // A new entity of the diagram, which qantor places in the file.
+    const std::string dictionary = demo("dictionary.txt") + "\nrecord ENTITY E_WAREHOUSE\n"
+                                                            "  ENREF \"   99\"\n"
+                                                            "  ENNAME \"WAREHOUSE\"\n"
+                                                            "  ENOPMAS \"N\"\n"
+                                                            "  in ENTITIES D_ORDERS\n"
+                                                            "  in ENTREFS\n";
+    Result r = run_menu("1ORDERS<Enter>ORDERS.LDS<Enter>", dictionary);
+    expect_normal_end(r, "qantor");
+    EXPECT_FALSE(r.has_file("ENTPIC.DM")) << "qantor read and deleted its task";
+    const std::string lds = r.file("ORDERS.LDS");
+    EXPECT_NE(lds, demo("ORDERS.LDS"));
+    EXPECT_NE(lds.find("<WAREHOUSE>"), std::string::npos) << lds;
+}
+
+TEST(MenuEndToEnd, TheDemoDiagramInStepStaysAsItIs) {
+    if (!built("qantor")) GTEST_SKIP() << "qantor is not built";
+    Result r = run_menu("1ORDERS<Enter>ORDERS.LDS<Enter>");
+    expect_normal_end(r, "qantor");
+    EXPECT_FALSE(r.has_file("ENTPIC.DM"));
+    EXPECT_TRUE(korv::test::same_text(demo("ORDERS.LDS"), r.file("ORDERS.LDS")));
+}
+
+TEST(MenuEndToEnd, DrawsTheDefaultSchema) {
+    if (!built("vorel2")) GTEST_SKIP() << "vorel2 is not built";
+    // The same keys serve vorel1's form (schema preset from the default, Enter fills
+    // the output name) and the menu's own two questions without it.
+    Result r = run_menu("5<Enter><Enter>");
+    expect_normal_end(r, built("vorel1") ? "vorel1, vorel2" : "vorel2");
+    EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: ORDERS");
+    EXPECT_FALSE(r.has_file("GENPIC.DM")) << "vorel2 read and deleted it";
+    const std::vector<std::string> picgen = crlf_lines(r.file("PICGEN.DM"));
+    ASSERT_EQ(picgen.size(), 6u) << r.file("PICGEN.DM");
+    EXPECT_EQ(picgen[0], "ORDERS.JEV");
+    EXPECT_EQ(picgen[1], "ORDERS");
+    EXPECT_NE(picgen[2], "0");
+    EXPECT_TRUE(r.has_file("ENTFILE.DM"));
+    EXPECT_GT(r.file("ENTFILE.DM").size(), 0u);
+}
+
+TEST(MenuEndToEnd, PrintsTheNormalisationReports) {
+    if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
+    // End in the selection screen reports every raw relation.
+    Result r = run_menu("2<Enter>R<Enter><snap select><End>");
+    expect_normal_end(r, "VELSAK");
+    EXPECT_NE(row(r.screen("select"), 0), "  KORVELDIN  Data dictionary and design")
+        << "VELSAK's own screen";
+    EXPECT_NE(r.file("PRN.TXT").find("CATALOGUE"), std::string::npos) << "a raw relation printed";
+}
+
+TEST(MenuEndToEnd, GeneratesTheSchemaSource) {
+    if (!built("brontel")) GTEST_SKIP() << "brontel is not built";
+    // Schema ORDERS; the text-file name follows it; no structure file.
+    Result r = run_menu("4<Enter><snap form>ORDERS<Enter><Enter>N<Enter>");
+    expect_normal_end(r, "brontel");
+    EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: ORDERS");
+    EXPECT_GT(r.file("ORDERS.CSF").size(), 0u);
+}
+
+TEST(MenuEndToEnd, OpensAndLeavesTheSchemaForm) {
+    if (!built("kefu")) GTEST_SKIP() << "kefu is not built";
+    std::string form;
+    for (const auto& e : fs::directory_iterator(korv::test::data_dir())) {
+        const std::string n = e.path().filename().string();
+        if (e.path().extension() == ".fdf" || e.path().extension() == ".FDF")
+            if (n != "brontel.FDF") form = e.path().stem().string();
+    }
+    if (form.empty()) GTEST_SKIP() << "no form file of kefu in the data directory";
+    Result r = run_menu("3<Enter>" + form + "<Enter><snap form><Esc>");
+    expect_normal_end(r, "kefu");
+}
+
+} // namespace
