@@ -246,6 +246,7 @@ DMLSTATUS Engine::start_under(SetId s, DBKEY owner, DMLSTATUS vanished) {
     }
     cur_.member[s] = m->key;
     cur_.record = m->key;
+    remember(s, *m);
     return status::kOk;
 }
 
@@ -353,7 +354,7 @@ DMLSTATUS Engine::find_step(DmlArgs& a, bool next) {
     bool stale = true;
     if (places_[*s].key == from) {
         Place& p = places_[*s];
-        DBKEY to = 0;
+        DBKEY to = from;
         if (store_->step_from(*s, o, p.order, next, to, stale)) {
             p.key = to;
             cur_.member[*s] = to;

@@ -453,7 +453,8 @@ bool Store::step_from(SetId s, DBKEY owner, Bytes& order, bool forward, DBKEY& m
     u.i(1, s).i(2, owner).b(3, order);
     int rc = u.step();
     check(rc, "step in set");
-    std::span<const std::uint8_t> at = rc == SQLITE_ROW ? u.col_view(2) : std::span<const std::uint8_t>{};
+    std::span<const std::uint8_t> at =
+        rc == SQLITE_ROW ? u.col_view(2) : std::span<const std::uint8_t>{};
     stale = rc != SQLITE_ROW || u.col_i(0) != member || at.size() != order.size() ||
             !std::equal(order.begin(), order.end(), at.begin());
     if (stale) return false;

@@ -128,7 +128,7 @@ struct Membership {
     int line;
 };
 
-struct RecordSpec {
+struct RecordText {
     TypeId type;
     std::string label;
     int line;
@@ -250,7 +250,7 @@ class Loader {
         if (!assign_keys() || !resolve()) return false;
         try {
             store.begin();
-            for (const RecordSpec& r : recs_)
+            for (const RecordText& r : recs_)
                 store.insert_record(r.key, r.type, r.data);
             for (auto& [occ, rows] : occurrences_)
                 for (const Row& row : rows)
@@ -291,7 +291,7 @@ class Loader {
             return fail("record TYPE [LABEL]");
         auto t = find_type(tok[1].text);
         if (!t) return fail("no record type " + tok[1].text);
-        RecordSpec r{*t, "", line_, 0, Bytes(record_def(*t).size, 0), false, 0, {}, {}};
+        RecordText r{*t, "", line_, 0, Bytes(record_def(*t).size, 0), false, 0, {}, {}};
         if (tok.size() == 3) {
             if (!is_label(tok[2].text)) return fail("a label is letters, digits, _ - and .");
             r.label = tok[2].text;
@@ -303,7 +303,7 @@ class Loader {
     }
 
     bool item(const std::vector<Token>& tok) {
-        RecordSpec& r = recs_.back();
+        RecordText& r = recs_.back();
         const RecordDef& rd = record_def(r.type);
         const ItemDef* it = find_item_in(r.type, tok[0].text);
         if (!it) return fail(std::string(rd.name) + " has no item " + tok[0].text);
@@ -317,7 +317,7 @@ class Loader {
     }
 
     bool entry(const std::vector<Token>& tok) {
-        RecordSpec& r = recs_.back();
+        RecordText& r = recs_.back();
         const RecordDef& rd = record_def(r.type);
         if (rd.table_count.empty()) return fail(std::string(rd.name) + " has no entries");
         std::vector<const ItemDef*> cols;
@@ -341,7 +341,7 @@ class Loader {
     }
 
     bool raw(const std::vector<Token>& tok) {
-        RecordSpec& r = recs_.back();
+        RecordText& r = recs_.back();
         std::string hex;
         for (std::size_t i = 1; i < tok.size(); ++i)
             hex += tok[i].text;
@@ -357,7 +357,7 @@ class Loader {
     }
 
     bool member(const std::vector<Token>& tok) {
-        RecordSpec& r = recs_.back();
+        RecordText& r = recs_.back();
         if (tok.size() < 2) return fail("in SET [OWNER] [at N]");
         auto s = find_set(tok[1].text);
         if (!s) return fail("no set " + tok[1].text);
@@ -386,7 +386,7 @@ class Loader {
 
     bool assign_keys() {
         std::set<DBKEY> used;
-        for (RecordSpec& r : recs_) {
+        for (RecordText& r : recs_) {
             if (!numeric(r.label)) continue;
             line_ = r.line;
             if (r.label.size() > 5 || std::stol(r.label) < 1 || std::stol(r.label) > 65535)
@@ -395,7 +395,7 @@ class Loader {
             used.insert(r.key);
         }
         DBKEY next = 1;
-        for (RecordSpec& r : recs_) {
+        for (RecordText& r : recs_) {
             if (r.key) continue;
             while (used.count(next)) {
                 if (next == 65535) {
@@ -422,7 +422,7 @@ class Loader {
         std::set<std::pair<SetId, DBKEY>> single; // (set, member) of one-owner sets
         std::set<std::tuple<SetId, DBKEY, DBKEY>> seen;
         std::size_t file = 0;
-        for (RecordSpec& r : recs_) {
+        for (RecordText& r : recs_) {
             if (!r.raw) normalise_area(r.type, r.data);
             for (const Membership& m : r.mems) {
                 line_ = m.line;
@@ -431,7 +431,7 @@ class Loader {
                 if (m.has_owner) {
                     auto it = labels_.find(m.owner);
                     if (it == labels_.end()) return fail("no record labelled " + m.owner);
-                    const RecordSpec& o = recs_[it->second];
+                    const RecordText& o = recs_[it->second];
                     if (!can_own(m.set, o.type))
                         return fail(std::string(record_def(o.type).name) + " cannot own " +
                                     std::string(d.name));
@@ -483,7 +483,7 @@ class Loader {
 
     std::string source_;
     int line_ = 0;
-    std::vector<RecordSpec> recs_;
+    std::vector<RecordText> recs_;
     std::map<std::string, std::size_t> labels_;
     std::map<Occ, std::vector<Row>> occurrences_;
 };

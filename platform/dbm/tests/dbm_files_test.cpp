@@ -273,6 +273,14 @@ TEST(Durability, AnotherProcessSeesEachChangeAtOnce) {
     ASSERT_EQ(reader->first_under_member("PDRECS,PDSNAMES"), 0); // ACCOUNT
     ASSERT_EQ(writer->put_member_item("PDRNAME,PDRECS", T(33, "ZEBRA")), 0);
     EXPECT_EQ(reader->find_next_member("PDRECS"), status::kNone); // ZEBRA is last now
+    ASSERT_EQ(reader->find_first_member("PDRECS"), 0);            // BRANCH
+    ASSERT_EQ(writer->find_first_member("PDRECS"), 0);            // the writer on BRANCH too
+    ASSERT_EQ(writer->put_member_item("PDRNAME,PDRECS", T(33, "ALPHA")), 0);
+    ASSERT_EQ(reader->find_next_member("PDRECS"), 0);
+    std::uint8_t second[34];
+    ASSERT_EQ(reader->get_member_item("PDRNAME,PDRECS", second), 0);
+    EXPECT_EQ(text_of(second), "CUSTOMER"); // ALPHA, CUSTOMER, ZEBRA
+    ASSERT_EQ(reader->find_last_member("PDRECS"), 0);
     std::uint8_t name[34];
     ASSERT_EQ(reader->get_member_item("PDRNAME,PDRECS", name), 0);
     EXPECT_EQ(text_of(name), "ZEBRA");

@@ -1,5 +1,6 @@
 // The dictionary text form: canonical dumps, order by "at", code page 437,
 // relation field entries, areas only "raw" can say, and the loader's errors.
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include "dbm_check.h"
@@ -126,6 +127,10 @@ struct BadText {
     int line;
 };
 
+void PrintTo(const BadText& b, std::ostream* os) {
+    *os << b.message;
+}
+
 class LoaderErrors : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(LoaderErrors, Refused) {
@@ -171,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"dictionary 1\nrecord RFE\n  RFITEMS 3\n", "written as entry lines", 3},
         BadText{"dictionary 1\nrecord ENTITY\n  in ENTREFS at 0\n", "N from 1", 3},
         BadText{"dictionary 1\nrecord ENTITY\n  raw 00\n", "raw needs 43 bytes", 3},
-        BadText{"dictionary 1\n  ENNAME \"X\"\n", "outside a record", 2}));
+        BadText{"dictionary 1\n  ENNAME \"X\"\n", "outside a record", 2}),
+    [](const ::testing::TestParamInfo<BadText>& info) {
+        std::string name;
+        for (char c : std::string(info.param.message))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return std::to_string(info.index) + "_" + name;
+    });
 
 TEST(TextForm, UniqueSetsRefuseEqualKeys) {
     TempDir dir;
