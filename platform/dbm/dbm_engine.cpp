@@ -613,13 +613,16 @@ DMLSTATUS Engine::get_area(DmlArgs& a, Who who) {
     return status::kOk;
 }
 
-DMLSTATUS Engine::get_item(DmlArgs& a, Who who) {
+// The item and the record that ITEM (current record) or ITEM,SET (the set's
+// member or owner) names; a status other than 0 when there is none.
+DMLSTATUS Engine::item_target(const DmlArgs& a, Who who, ItemRef& item, DBKEY& k, DMLSTATUS& none) {
     Names n;
     if (!split(a.names, who == Who::Current ? 1 : 2, n)) return status::kUnknownName;
-    auto item = find_item(n.part[0]);
-    if (!item) return status::kUnknownName;
-    DBKEY k = cur_.record;
-    DMLSTATUS none = status::kNoMember;
+    auto found = find_item(n.part[0]);
+    if (!found) return status::kUnknownName;
+    item = *found;
+    k = cur_.record;
+    none = status::kNoMember;
     if (who != Who::Current) {
         auto s = find_set(n.part[1]);
         if (!s) return status::kUnknownName;
@@ -631,7 +634,15 @@ DMLSTATUS Engine::get_item(DmlArgs& a, Who who) {
             none = status::kNoOwner;
         }
     }
-    if (!k) return none;
+    return k ? status::kOk : none;
+}
+
+DMLSTATUS Engine::get_item(DmlArgs& a, Who who) {
+    ItemRef item_ref{};
+    DBKEY k = 0;
+    DMLSTATUS none = status::kNoMember;
+    if (DMLSTATUS st = item_target(a, who, item_ref, k, none)) return st;
+    const ItemRef* item = &item_ref;
     DMLSTATUS st = status::kOk;
     bool found = store_->read(k, [&](TypeId t, std::span<const std::uint8_t> data) {
         if (t != item->type || data.size() < record_def(t).size)
@@ -660,24 +671,11 @@ DMLSTATUS Engine::count(DmlArgs& a) {
 // --- changes --------------------------------------------------------------------
 
 DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
-    Names n;
-    if (!split(a.names, who == Who::Current ? 1 : 2, n)) return status::kUnknownName;
-    auto item = find_item(n.part[0]);
-    if (!item) return status::kUnknownName;
-    DBKEY k = cur_.record;
+    ItemRef item_ref{};
+    DBKEY k = 0;
     DMLSTATUS none = status::kNoMember;
-    if (who != Who::Current) {
-        auto s = find_set(n.part[1]);
-        if (!s) return status::kUnknownName;
-        if (who == Who::Member) {
-            k = cur_.member[*s];
-        } else {
-            if (set_def(*s).system_owned) return status::kItemNotInType;
-            k = cur_.owner[*s];
-            none = status::kNoOwner;
-        }
-    }
-    if (!k) return none;
+    if (DMLSTATUS st = item_target(a, who, item_ref, k, none)) return st;
+    const ItemRef* item = &item_ref;
     writable();
     // Sorted sets of this record type whose key holds the item.
     std::vector<SetId> keyed;

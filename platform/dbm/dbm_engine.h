@@ -111,6 +111,7 @@ class Engine {
     DMLSTATUS owner_to(DmlArgs& a);
     DMLSTATUS get_key(DmlArgs& a, Who who);
     DMLSTATUS get_area(DmlArgs& a, Who who);
+    DMLSTATUS item_target(const DmlArgs& a, Who who, ItemRef& item, DBKEY& k, DMLSTATUS& none);
     DMLSTATUS get_item(DmlArgs& a, Who who);
     DMLSTATUS put_item(DmlArgs& a, Who who);
     DMLSTATUS count(DmlArgs& a);
