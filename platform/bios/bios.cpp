@@ -82,6 +82,14 @@ void set_terminal_factory(TerminalFactory f) {
     terminal_factory = f;
 }
 
+namespace {
+// During long work without screen output (database, files, printer) the
+// terminal still gets its chance to show what the screen holds.
+void on_activity() {
+    if (current) current->output();
+}
+} // namespace
+
 void start_frontend() {
     if (current) return;
     machine::attach();
@@ -100,6 +108,7 @@ void start_frontend() {
         return;
     }
     if (terminal_factory) current = terminal_factory();
+    if (current) machine::set_activity_hook(on_activity);
     if (!current) {
         std::fputs("? Error: no terminal is available here; set KORVELDIN_KEYS to a key script to "
                    "run without one\n",
@@ -111,6 +120,7 @@ void start_frontend() {
 void finish_frontend() {
     if (current) current->finish();
     current = nullptr;
+    machine::set_activity_hook(nullptr);
 }
 
 } // namespace plat::bios

@@ -234,8 +234,17 @@ void exec_leave() {
     cp.poll_run = 0;
 }
 
+namespace {
+ActivityHook activity_hook = nullptr;
+}
+
+void set_activity_hook(ActivityHook h) {
+    activity_hook = h;
+}
+
 void note_activity() {
     if (st().base) control().poll_run = 0;
+    if (activity_hook) activity_hook();
 }
 
 } // namespace plat::machine

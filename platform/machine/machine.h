@@ -66,5 +66,8 @@ void exec_leave();
 // The wait rule (see control_page.h): every platform call other than a
 // keyboard-status poll or a shift-state read calls note_activity().
 void note_activity();
+// Called by note_activity: lets the front end draw during long work.
+using ActivityHook = void (*)();
+void set_activity_hook(ActivityHook h);
 
 } // namespace plat::machine
