@@ -102,7 +102,7 @@ void write_file(const fs::path& p, const std::string& text) {
 }
 
 TempDir::TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "korv-test-XXXXXX").string();
+    std::string tmpl = (fs::temp_directory_path() / "korv-run-XXXXXX").string();
     char* p = mkdtemp(tmpl.data());
     path_ = p ? fs::path(p) : fs::temp_directory_path();
 }
@@ -134,11 +134,10 @@ std::string dump_dictionary(const fs::path& db) {
 }
 
 Result run(const RunSpec& job) {
-    static int counter = 0;
     Result r;
-    std::string tmpl = (fs::temp_directory_path() / "korv-run-XXXXXX").string();
-    char* p = mkdtemp(tmpl.data());
-    r.dir = p ? fs::path(p) : fs::temp_directory_path() / ("korv-run-" + std::to_string(++counter));
+    r.folder = std::make_shared<TempDir>();
+    if (job.keep_folder) r.folder->keep();
+    r.dir = r.folder->path();
     fs::create_directories(r.dir / "screens");
 
     for (const auto& [name, text] : job.files)

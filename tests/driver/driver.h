@@ -5,12 +5,28 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace korv::test {
+
+// A fresh empty temporary folder, removed when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void keep() { keep_ = true; }
+
+  private:
+    std::filesystem::path path_;
+    bool keep_ = false;
+};
 
 struct RunSpec {
     std::string program;                      // executable name in the bin folder, or a path
@@ -25,6 +41,9 @@ struct RunSpec {
 };
 
 struct Result {
+    // Removes the work folder when the last copy of the result goes, unless
+    // the run asked to keep it or KORVELDIN_TEST_KEEP is set.
+    std::shared_ptr<TempDir> folder;
     int exit_code = -1;
     std::string out;
     std::string err;
@@ -52,21 +71,6 @@ std::string dump_dictionary(const std::filesystem::path& db);
 
 // Equality of two texts; on a difference, shows it line by line.
 ::testing::AssertionResult same_text(const std::string& expected, const std::string& actual);
-
-// A fresh empty temporary folder, removed when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void keep() { keep_ = true; }
-
-  private:
-    std::filesystem::path path_;
-    bool keep_ = false;
-};
 
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& text);

@@ -1,0 +1,122 @@
+// vorel2: main flow of the physical-design diagram generator: hand-over file,
+// numbering, levelling, the two split phases, column placement and the result files.
+#include "diagramgen/vorel2.h"
+
+#include <memory>
+#include <string>
+
+#include "base/CO000.h"
+#include "base/DIAG00.h"
+#include "base/IN000.h"
+#include "base/MS001.h"
+#include "diagramgen/gen00.h"
+#include "diagramgen/gen01a.h"
+#include "diagramgen/gen01b.h"
+#include "diagramgen/gen03.h"
+#include "platform/rtl/files.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+// Width of the names of GENPIC.DM lines 2 and 3.
+constexpr std::size_t kNameLen = 31;
+
+// Splits the widest level while it holds more than limit records.
+void split_phase(std::int16_t& levels, std::int16_t& widest, std::int16_t& width,
+                 std::int16_t limit) {
+    while (width > limit) {
+        GEN_SHIFTLEVELS(static_cast<std::int16_t>(widest + 1));
+        GEN_SPLITLEVEL(widest, width);
+        ++levels;
+        GEN_WIDESTLEVEL(levels, widest, width);
+    }
+}
+
+} // namespace
+
+void VOREL2_MAIN() {
+    IN_UNITS();
+    DIAG_INIT();
+    GEN01A_INIT();
+    GEN01B_INIT();
+    GEN03_INIT();
+    plat::rtl::TextFile genpic(plat::rtl::OnIoError::SetResult);
+    genpic.assign("GENPIC.DM");
+
+    IN_BEGIN("PROG_TAIL");
+    GEN_RUN = GENRUN{};
+    GEN_RUN.widthexceeded = false;
+
+    // The hand-over file: missing means nothing to do; "N" means cancelled.
+    if (!genpic.reset()) {
+        genpic.io_result();
+        return;
+    }
+    genpic.set_on_error(plat::rtl::OnIoError::ErrorExit);
+    char flag = 0;
+    genpic.read_char(flag);
+    genpic.skip_line();
+    if (flag == 'N') {
+        genpic.close();
+        return;
+    }
+    std::string schema, output;
+    genpic.read_line(schema, kNameLen);
+    genpic.read_line(output, kNameLen);
+    genpic.close();
+    genpic.erase();
+
+    PStr<kNameLen> key(schema);
+    CO_CHECKSTATUS(DML_FINDBYSORTKEY("PDSNAMES", key.bytes()), GEN_OK);
+    if (CO_CHECKSTATUS(DML_FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), GEN_OKEND) != 0) {
+        GEN_WRITEPICGEN(output, schema);
+        return;
+    }
+
+    MS_SHOW('S', 226);
+    MS_SHOW('S', 228);
+    MS_SHOW('S', 164);
+    MS_SHOW('S', 227);
+    GEN_NUMBER(GEN_RUN.recordcount, GEN_RUN.totalcount);
+    GEN_RUN.gridwidth = GEN_GRIDWIDTH(GEN_RUN.recordcount);
+    GEN_RUN.targetwidth = GEN_TARGETWIDTH(GEN_RUN.gridwidth);
+
+    MS_SHOW('S', 229);
+    std::int16_t levels = 0;
+    GEN_LEVELS(levels);
+    MS_SHOW('S', 230);
+    GEN_RESTORESELFSETS();
+
+    std::int16_t widest = 0, width = 0;
+    GEN_WIDESTLEVEL(levels, widest, width);
+    MS_SHOW('S', 231);
+
+    split_phase(levels, widest, width, GEN_MAXRECORDS);
+    GEN_RUN.levels1 = levels;
+    GEN_RUN.widest1 = widest;
+    GEN_RUN.width1 = width;
+    GEN_ENTCREATE();
+
+    split_phase(levels, widest, width, GEN_RUN.targetwidth);
+    GEN_RUN.levels2 = levels;
+    GEN_RUN.widest2 = widest;
+    GEN_RUN.width2 = width;
+    GEN_ENTFINAL();
+
+    GEN_RECS = std::make_unique<RECTABLE>();
+    MS_SHOW('S', 232);
+    GEN_PLACECOLUMNS();
+    GEN_RECS.reset();
+
+    GEN_WIDESTCOLUMN(GEN_RUN.widestcolumn);
+    MS_SHOW('S', 233);
+    GEN_WRITEPICGEN(output, schema);
+
+    GEN_ENTFILE.close();
+    GEN_LEVELPFILE.close();
+    GEN_DELETEWORK(GEN_LEVELPFILE);
+}
+
+int main(int argc, char** argv) {
+    return plat::runtime::run(argc, argv, VOREL2_MAIN);
+}
