@@ -70,6 +70,8 @@ void print_phase(const VEREQUEST& q) {
             st = CO_CHECKSTATUS(AC_STEP(AC_RELATION, q.type, 0, VE_SELECTION.start, AC_NEXT),
                                 k0_255);
         }
+        // The end of the list: an Esc typed while the last relation printed still counts.
+        if (st != 0) LP_CANCELLED();
     }
     // The flag as the last poll left it: a second poll at once would read as a wait.
     if (LP_STATE.cancel) {

@@ -191,6 +191,21 @@ TEST(Selection, EscTypedAheadStopsTheScanOfTheWholeList) {
     EXPECT_NE(velsaktest::printed(r).find("Report cancelled by user"), std::string::npos);
 }
 
+// An Esc that comes while the last relation of the scan prints (typed at the
+// printer's fault prompt, behind the Enter that retries) still cancels: the report
+// ends with the notice, not as if it had run through.
+TEST(Selection, EscDuringTheLastRelationOfTheScanCancels) {
+    auto r = velsak(Call{.keys = "<F2>SIMP<Enter><End><typeahead><Enter><Esc><wait>"
+                                 "<snap cancelled><Enter>",
+                         .env = {{"KORVELDIN_PRINTER", "fail-at:200"}}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(headings(r), (std::vector<std::string>{"SIMPLE_CASE"}));
+    EXPECT_NE(row(r.screen("cancelled"), 20).find("Printing was stopped with Esc."),
+              std::string::npos)
+        << r.screen("cancelled");
+    EXPECT_NE(velsaktest::printed(r).find("Report cancelled by user"), std::string::npos);
+}
+
 // ---- F2: go to a name ------------------------------------------------------------
 
 TEST(GoToName, EndPrintsTheRelationsThatBeginWithTheName) {
