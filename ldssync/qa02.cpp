@@ -233,7 +233,12 @@ void QA_ADDMISSING() {
         if (get_int("REWORK,RELNAMES") != -1) continue;
         std::int16_t from = relationship_end("RELFROM", ours);
         std::int16_t to = relationship_end("RELTO", ours);
-        if (from < 0 || to < 0) continue; // no box here to link it to
+        if (from < 0 || to < 0) {
+            // No box here to link it to: it stays untied, so that a number left
+            // from an earlier item cannot tie it to a new item that gets that number.
+            if (get_int("REHISTRY,RELNAMES") != 0) put_int("REHISTRY,RELNAMES", 0);
+            continue;
+        }
         std::int16_t index = QA_FREEINDEX();
         LDSITEM& it = new_item(index);
         it.type = 2;

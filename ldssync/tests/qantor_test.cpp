@@ -319,6 +319,54 @@ TEST(Qantor, RelationshipToAnotherDiagramsEntityGetsNoItem) {
     EXPECT_EQ(stores["REWORK"], "-1");
 }
 
+TEST(Qantor, RelationshipLeftWithoutAnItemIsUntied) {
+    // STORES once had an item here (history 9) and now joins WAREHOUSE of the STOCK
+    // diagram: it gets no item, and its old number must not stay, for the new
+    // SUPPLIES gets 9 and STORES sorts before it.
+    const std::string dict = with(fixture("orders.txt"), kSupplier + kSupplies +
+                                                             "record LDSDIAG STOCK\n"
+                                                             "  LDNAME \"STOCK\"\n"
+                                                             "  in LDSDIAGS\n"
+                                                             "record ENTITY WAREHOUSE\n"
+                                                             "  ENREF \"    6\"\n"
+                                                             "  ENNAME \"WAREHOUSE\"\n"
+                                                             "  ENOPMAS \"N\"\n"
+                                                             "  ENWORK 2\n"
+                                                             "  ENHISTRY 11\n"
+                                                             "  in ENTITIES STOCK\n"
+                                                             "  in ENTREFS\n"
+                                                             "record RELSHIP STORES\n"
+                                                             "  REREF \"    5\"\n"
+                                                             "  RENAME \"STORES\"\n"
+                                                             "  REXCLG \"\\x00\"\n"
+                                                             "  REOPTION \"N\"\n"
+                                                             "  RESINGLE \"N\"\n"
+                                                             "  REWORK 4\n"
+                                                             "  REHISTRY 9\n"
+                                                             "  in RELNAMES ORDERS\n"
+                                                             "  in RELREFS\n"
+                                                             "  in RELFROM WAREHOUSE\n"
+                                                             "  in RELTO PRODUCT\n");
+    auto r = run(fixture("orders.lds"), dict);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(korv::test::same_text(text(added_expected()), r.file("ORDERS.LDS")));
+    std::string dump = korv::test::dump_dictionary(r.dictionary());
+    EXPECT_EQ(record(dump, "RENAME", "STORES")["REHISTRY"], "0");
+    EXPECT_EQ(record(dump, "RENAME", "SUPPLIES")["REHISTRY"], "9");
+
+    // The next run ties SUPPLIES's box to SUPPLIES again: the file stays as it is.
+    const std::string once = r.file("ORDERS.LDS");
+    auto again = korv::test::run(RunSpec{.program = "qantor",
+                                         .params = korv::test::data_dir().string(),
+                                         .dictionary = dump,
+                                         .files = {{"ENTPIC.DM", kTask}, {"ORDERS.LDS", once}}});
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_TRUE(korv::test::same_text(once, again.file("ORDERS.LDS")));
+    dump = korv::test::dump_dictionary(again.dictionary());
+    EXPECT_EQ(record(dump, "RENAME", "SUPPLIES")["REWORK"], "8");
+    EXPECT_EQ(record(dump, "RENAME", "STORES")["REWORK"], "-1");
+}
+
 TEST(Qantor, StopLineDeletesTheTaskAndChangesNothing) {
     const std::string lds = fixture("orders.lds");
     auto r = run(lds, with(fixture("orders.txt"), kSupplier), "N\r\nORDERS\r\nORDERS.LDS\r\n");
