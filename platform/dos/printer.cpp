@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos_internal.h"
+#include "platform/machine/machine.h"
 
 extern char** environ;
 
@@ -140,6 +141,9 @@ void printer_finish() {
         else
             std::fprintf(stderr, "lp could not take the printer output; it is kept in %s\n",
                          p.opened.c_str());
+        // lp and the message write on the terminal under the parent's screen:
+        // the parent must draw all of it again, not only what it changed.
+        if (machine::attached() && !machine::is_root()) machine::control().drawn_valid = 0;
     }
     p = Printer{};
 }

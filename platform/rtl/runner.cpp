@@ -102,7 +102,11 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         int c = guarded(h.shutdown, late);
         if (code == kExitNormal && c > 0) code = c;
     }
-    if (h.terminal_restore) guarded(h.terminal_restore, late);
+    // The root gives the terminal back on every way out. A child never owns it:
+    // it only makes room for a report, and otherwise leaves the screen to the
+    // parent, which draws just what changed.
+    const bool reporting = !report.empty() || !late.empty();
+    if (h.terminal_restore && (machine::is_root() || reporting)) guarded(h.terminal_restore, late);
     guarded(dos::printer_finish, late);
     if (report.empty()) report = late;
     std::fflush(stdout);

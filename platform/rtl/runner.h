@@ -19,7 +19,8 @@ using Hook = void (*)();
 void set_startup_hook(Hook h);
 // Runs after the body on every path, before the terminal is restored.
 void set_shutdown_hook(Hook h);
-// Registered by the terminal layer: gives the terminal back to the shell.
+// Registered by the terminal layer: gives the terminal back to the shell. Runs
+// in the root on every way out, in a child only before an error report.
 void set_terminal_restore(Hook h);
 
 // Runs body as the program: returns the exit code. The error exit's report

@@ -4,7 +4,6 @@
 
 #include "platform/bios/bios.h"
 #include "platform/dbm/dml.h"
-#include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/runner.h"
 #include "platform/terminal/terminal.h"
@@ -18,8 +17,8 @@ void startup() {
     if (machine::is_root()) dbm::install_manager();
 }
 
+// The run-time hands the printer spool on after the terminal is given back.
 void shutdown() {
-    dos::printer_finish();
     bios::finish_frontend();
 }
 

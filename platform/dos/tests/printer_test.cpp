@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/tests/temp_dir.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
@@ -111,6 +114,40 @@ TEST_F(Printer, LpGetsTheSpoolWhenTheProgramEnds) {
     EXPECT_NE(err.find("PRN.TXT"), std::string::npos);
     EXPECT_EQ(TempDir::read_file("PRN.TXT"), "again");
     setenv("PATH", old_path.c_str(), 1);
+}
+
+TEST_F(Printer, LpInAChildProgramHasTheParentRepaintTheScreen) {
+    // lp's own output lands on the terminal under the parent's screen.
+    namespace machine = plat::machine;
+    fs::create_directory("bin");
+    TempDir::write_file("bin/lp", "#!/bin/sh\necho request id is PRN-1\n");
+    fs::permissions("bin/lp", fs::perms::owner_all);
+    std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (tmp.path() + "/bin:" + old_path).c_str(), 1);
+    machine::attach();
+    machine::control().drawn_valid = 1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        // A program started by EXEC: it joins the machine and is not its root.
+        int fd = dup(machine::machine_fd());
+        machine::detach();
+        setenv("KORVELDIN_MACHINE", std::to_string(fd).c_str(), 1);
+        machine::attach();
+        if (machine::is_root()) _exit(2);
+        use("lp:");
+        send("page");
+        std::fflush(stdout);
+        (void)!freopen("/dev/null", "w", stdout);
+        dos::printer_finish();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    setenv("PATH", old_path.c_str(), 1);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(machine::control().drawn_valid, 0);
+    EXPECT_FALSE(fs::exists("PRN.TXT")); // lp took it
 }
 
 } // namespace
