@@ -206,8 +206,12 @@ DMLSTATUS AC_SCAN(std::uint8_t kind, char qualifier, std::uint8_t order, const A
         if (isref) {
             st = check(RFE_FINDREF(ref), k0_255);
         } else {
+            // The anchor itself: a base name's search also stops on its composites.
             st = check(RFE_GETFIELD(RFE_FIRST, f), k0_255);
-            if (st == 0 && !(f.name == anchor)) st = check(RFE_FINDNAME(RFE_NEXT, anchor), k0_255);
+            while (st == 0 && !(f.name == anchor)) {
+                st = check(RFE_FINDNAME(RFE_NEXT, anchor), k0_255);
+                if (st == 0) check(RFE_UNPACK(f), k0);
+            }
         }
         if (st == 255) return 22;
         return check(RFE_GETFIELD(direction, f), k0_255);

@@ -70,6 +70,25 @@ ACNAME entry_key(const LISTHEADER& h, const LISTLINE& l) {
     return ACNAME(l.ref.view());
 }
 
+// A one-line list of RLNFROM holds the relations derived from the current
+// relation: it is positioned in that set, never through the relations of the
+// whole dictionary (whose next one need not be derived from it at all).
+bool derived_list(const LISTHEADER& h) {
+    return h.mode == SC_ONELINE && h.set == "RLNFROM";
+}
+
+DMLSTATUS derived_end(bool last) {
+    return check(last ? DML_FINDLASTMEMBER("RLNFROM") : DML_FINDFIRSTMEMBER("RLNFROM"), k0_255);
+}
+
+// The member of RLNFROM whose name (name order) or reference is key; 255 for none.
+DMLSTATUS derived_find(const LISTHEADER& h, const ACNAME& key) {
+    for (DMLSTATUS st = derived_end(false); st == 0;
+         st = check(DML_FINDNEXTMEMBER("RLNFROM"), k0_255))
+        if (AC_GETTEXT(h.order == 0 ? "RLNAME,RLNFROM" : "RLREF,RLNFROM") == key) return 0;
+    return 255;
+}
+
 void leave() {
     LISTHEADER& h = LISTPANEL.header();
     if (h.mode == SC_ONELINE || h.mode == SC_RELATIONSHIPS) {
@@ -116,7 +135,9 @@ void rebuild() {
     const int step = oneline ? 1 : 2;
     p.colkeys = oneline;
     if (h.top.empty()) {
-        const DMLSTATUS st = AC_SCAN(h.kind, h.qualifier, h.order, ACNAME(), h.start, AC_LAST);
+        const DMLSTATUS st =
+            derived_list(h) ? derived_end(true)
+                            : AC_SCAN(h.kind, h.qualifier, h.order, ACNAME(), h.start, AC_LAST);
         if (!oneline && st == 0) SC_CARRYRELSHIP();
         bool have = filtered(st == 0, AC_PRIOR);
         int n = oneline ? 30 : 13;
@@ -131,14 +152,19 @@ void rebuild() {
         else
             move_to_top(h.mode);
     } else {
-        check(AC_FINDNAMED(h.kind, h.qualifier, h.top), k0);
-        if (h.mode == SC_RELATIONSHIPS) SC_CARRYRELSHIP();
+        const auto find_top = [&h] {
+            if (derived_list(h))
+                check(derived_find(h, h.top), k0);
+            else
+                check(AC_FINDNAMED(h.kind, h.qualifier, h.top), k0);
+            if (h.mode == SC_RELATIONSHIPS) SC_CARRYRELSHIP();
+        };
+        find_top();
         if (check(SC_STEPLIST(cur(), AC_PRIOR), k0_255) == 0) {
             p.morebefore = true;
             check(SC_STEPLIST(cur(), AC_NEXT), k0);
         } else {
-            check(AC_FINDNAMED(h.kind, h.qualifier, h.top), k0);
-            if (h.mode == SC_RELATIONSHIPS) SC_CARRYRELSHIP();
+            find_top();
         }
         p.moreafter = fill_forward(true, 1, oneline ? 30 : 13, step);
     }
@@ -276,21 +302,27 @@ void SC_PAGELIST(std::uint8_t direction, std::uint8_t column) {
     // Position on the record the new page continues from.
     const LISTLINE a = line(anchor);
     bool restarted = false;
+    const bool derived = derived_list(h);
     DMLSTATUS st = 255;
     switch (h.mode) {
     case SC_ONELINE:
         if (a.kind == 0) {
             restarted = true;
-            st = check(
-                AC_SCAN(h.kind, h.qualifier, h.order, ACNAME(), h.start, next ? AC_FIRST : AC_LAST),
-                k0);
+            if (derived)
+                st = check(derived_end(!next), k0);
+            else
+                st = check(AC_SCAN(h.kind, h.qualifier, h.order, ACNAME(), h.start,
+                                   next ? AC_FIRST : AC_LAST),
+                           k0);
+        } else if (derived) {
+            check(derived_find(h, entry_key(h, a)), k0);
+            st = SC_STEPLIST(cur(), direction);
         } else if (h.kind == AC_DATASTRUCTURE && h.order != 0) {
             check(AC_FINDNAMED(AC_DATASTRUCTURE, h.qualifier, a.name), k0);
             st = SC_STEPLIST(cur(), direction);
         } else {
             st = check(AC_SCAN(h.kind, h.qualifier, h.order, entry_key(h, a), h.start, direction),
                        k0);
-            if (h.set == "RLNFROM" && h.order != 0) check(DML_FINDOWNERVIA("RLNFROM,RLNREFS"), k0);
         }
         break;
     case SC_FIELDCOLUMNS:
@@ -327,7 +359,12 @@ void SC_PAGELIST(std::uint8_t direction, std::uint8_t column) {
             while (!(AC_GETTEXT(AC_JOIN("DSNAME", s), true) == h.start))
                 check(DML_FINDNEXTOWNER(s), k0);
             check(RFE_STARTFIELDS(), k0);
-            check(RFE_FINDNAME(RFE_NEXT, a.name), k0);
+            // The anchor's own field, not a composite of its name before it.
+            RFEFIELD f;
+            do {
+                check(RFE_FINDNAME(RFE_NEXT, a.name), k0);
+                check(RFE_UNPACK(f), k0);
+            } while (!(f.name == a.name));
         }
         st = check(SC_STEPLIST(cur(), direction), k0);
         break;
@@ -371,7 +408,11 @@ void SC_PAGELIST(std::uint8_t direction, std::uint8_t column) {
         move_to_top(SC_ONELINE);
         DMLSTATUS from;
         if (p.filled == 0) {
-            from = AC_SCAN(h.kind, h.qualifier, h.order, ACNAME(), h.start, AC_FIRST);
+            from = derived ? derived_end(false)
+                           : AC_SCAN(h.kind, h.qualifier, h.order, ACNAME(), h.start, AC_FIRST);
+        } else if (derived) {
+            from = derived_find(h, entry_key(h, line(p.filled)));
+            if (from == 0) from = SC_STEPLIST(cur(), AC_NEXT);
         } else if (h.kind == AC_DATASTRUCTURE && h.order != 0) {
             from = check(AC_FINDNAMED(AC_DATASTRUCTURE, h.qualifier, line(p.filled).name), k0_255);
             if (from == 0) from = SC_STEPLIST(cur(), AC_NEXT);

@@ -559,6 +559,69 @@ TEST_F(Paging, UsagesOfADataStructure) {
     }
 }
 
+// The relations derived from one relation (RLNFROM), among others that are not:
+// every page, forward and back, and the list left and rebuilt, holds only them.
+TEST_F(Paging, DerivedRelationsInBothOrders) {
+    DictText d;
+    d.relation("P", ref(1000), "PARENT", 'T');
+    Entries oracle;
+    for (int i = 1; i <= 80; ++i) {
+        d.relation("N" + std::to_string(i), ref(i), "R" + std::to_string(100 + i), 'T');
+        if (i % 2 == 0) {
+            d.raw("  in RLNFROM P\n");
+            oracle.push_back(ref(i) + "|R" + std::to_string(100 + i));
+        }
+    }
+    dictionary(d.str());
+    for (std::uint8_t order : {1, 0}) {
+        SCOPED_TRACE("order " + std::to_string(order));
+        ASSERT_EQ(AC_FINDNAMED(AC_RELATION, ' ', ACNAME("1000")), 0);
+        ASSERT_EQ(DML_FIRSTUNDERMEMBER("RLNFROM,RLNREFS"), 0);
+        SC_OPENLIST(0, AC_RELATION, ' ', 0, Set8("RLNFROM"), order, 0);
+        SC_FILLLIST(plat::rtl::PStr<31>());
+        check_paging(oracle, 30);
+        SC_PAGELIST(2, 0);
+        const Entries page = shown();
+        ASSERT_EQ(page, window(oracle, 30, 30));
+        SC_OPENLIST(1, AC_RELATION, 'T', 0, Set8("RLNTYPE"), 0, 0);
+        SC_OPENLIST(0, 0, ' ', 0, Set8(), 0, 2);
+        EXPECT_EQ(shown(), page);
+        EXPECT_TRUE(LISTPANEL.morebefore);
+        EXPECT_FALSE(LISTPANEL.moreafter);
+    }
+}
+
+// A page that ends on a field named as the structure, behind a composite of it in
+// the same relation: the next page goes on after that field, not after the composite.
+TEST_F(Paging, UsagesGoOnAfterABaseNameBehindItsComposite) {
+    DictText d;
+    d.dataitem("I0", ref(1));
+    d.datastr("DS0", "ADDRESS", "I0");
+    Entries all;
+    for (int r = 1; r <= 9; ++r) {
+        d.relation("N" + std::to_string(r), ref(r), "REL" + std::to_string(r), 'R');
+        d.raw("  in RAWSYN DS0\n");
+        std::vector<RFEFIELD> f;
+        if (r != 1 && r != 9) f.push_back(field(ref(1), "ADDRESS_{P1}"));
+        f.push_back(field(ref(2), "ADDRESS"));
+        for (const RFEFIELD& x : f)
+            all.push_back(x.ref.str() + "|" + x.name.str() + "|" + ref(r) + "|REL" +
+                          std::to_string(r));
+        d.rfe("N" + std::to_string(r), f);
+    }
+    dictionary(d.str());
+    ASSERT_EQ(DML_FINDBYSORTKEY("DSNAMES", ACNAME("ADDRESS").bytes()), 0);
+    ASSERT_EQ(DML_FIRSTUNDERMEMBER("RAWSYN,DSNAMES"), 0);
+    SC_LISTUSAGES(Set8("RAWSYN"), 'R');
+    ASSERT_EQ(all.size(), 16u);
+    EXPECT_EQ(shown(), window(all, 0, 15));
+    EXPECT_EQ(line(15).name.str(), "ADDRESS");
+    SC_PAGELIST(2, 0);
+    EXPECT_EQ(shown(), window(all, 15, 15));
+    SC_PAGELIST(3, 0);
+    EXPECT_EQ(shown(), window(all, 0, 15));
+}
+
 // ---- Rebuilding a list that the panel left ----------------------------------------------------
 
 class Rebuild : public Paging {

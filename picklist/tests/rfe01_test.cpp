@@ -42,6 +42,9 @@ class RFE01 : public PickTest {
         d.rfe("N5",
               {field(ref(1), "ORDER"), field(ref(2), "ORDERLINE"), field(ref(3), "ORDER_{SHIP}"),
                field(ref(4), "ORDER{BILL}"), field(ref(5), "ORDERX")});
+        d.relation("N6", ref(6), "BASES", 'R');
+        d.rfe("N6", {field(ref(1), "A"), field(ref(2), "X_{Q}"), field(ref(3), "B"),
+                     field(ref(4), "X"), field(ref(5), "C")});
         dictionary(d.str());
     }
     DMLSTATUS start(int relation) {
@@ -137,6 +140,23 @@ TEST_F(RFE01, FindNameMatchesTheCompositesOfABaseName) {
     EXPECT_EQ(found, (std::vector<std::string>{"ORDER{BILL}", "ORDER_{SHIP}", "ORDER"}));
     EXPECT_EQ(RFE_FINDNAME(RFE_NEXT, ACNAME("ORDERLINE")), 0);
     EXPECT_EQ(RFE_FINDNAME(RFE_NEXT, ACNAME("ORDERLINE")), 255);
+}
+
+// A scan from an anchor named by its name starts from that very field, not from
+// a composite of it that comes first.
+TEST_F(RFE01, ScanFromANamedAnchorStandsOnThatField) {
+    ASSERT_EQ(start(6), 0);
+    RFEFIELD f;
+    ASSERT_EQ(AC_SCAN(AC_FIELD, ' ', 0, ACNAME("X"), ACNAME(), AC_NEXT), 0);
+    ASSERT_EQ(RFE_UNPACK(f), 0);
+    EXPECT_EQ(f.name.str(), "C");
+    ASSERT_EQ(AC_SCAN(AC_FIELD, ' ', 0, ACNAME("X"), ACNAME(), AC_PRIOR), 0);
+    ASSERT_EQ(RFE_UNPACK(f), 0);
+    EXPECT_EQ(f.name.str(), "B");
+    ASSERT_EQ(AC_SCAN(AC_FIELD, ' ', 0, ACNAME("X_{Q}"), ACNAME(), AC_NEXT), 0);
+    ASSERT_EQ(RFE_UNPACK(f), 0);
+    EXPECT_EQ(f.name.str(), "B");
+    EXPECT_EQ(AC_SCAN(AC_FIELD, ' ', 0, ACNAME("Y"), ACNAME(), AC_NEXT), 22);
 }
 
 TEST_F(RFE01, SavedPositions) {

@@ -22,9 +22,11 @@ struct Slot {
     int fd = -1;
     Access access = Access::Read;
 };
+// Never destroyed: file variables of static lifetime close their handles
+// while the process ends, after function-local statics may be gone.
 std::vector<Slot>& slots() {
-    static std::vector<Slot> s;
-    return s;
+    static auto* s = new std::vector<Slot>;
+    return *s;
 }
 
 Slot* slot(std::uint16_t h) {
