@@ -235,11 +235,11 @@ void Engine::writable() const {
 // Makes owner the current owner of s and its first member current.
 DMLSTATUS Engine::start_under(SetId s, DBKEY owner, DMLSTATUS vanished) {
     if (set_def(s).system_owned) return status::kOwnerType;
-    auto t = store_->record_type(owner);
-    if (!t) return vanished;
-    if (!can_own(s, *t)) return status::kOwnerType;
+    TypeId t = 0;
+    std::optional<Member> m;
+    if (!store_->owner_first(s, owner, t, m)) return vanished;
+    if (!can_own(s, t)) return status::kOwnerType;
     cur_.owner[s] = owner;
-    auto m = store_->first(s, owner);
     if (!m) {
         cur_.member[s] = 0;
         return status::kNone;
@@ -430,17 +430,16 @@ DMLSTATUS Engine::find_with(DmlArgs& a, bool first) {
     if (!owner_of(*s, o)) return status::kNoOwner;
     Bytes want;
     append_value_key(*item->item, a.in, want);
-    Bytes after;
-    if (!first && cur_.member[*s])
-        if (auto ord = store_->order_of(*s, o, cur_.member[*s])) after = *ord;
+    DBKEY after = first ? 0 : cur_.member[*s];
     DBKEY found = 0;
     Bytes have;
-    store_->scan(*s, o, after, [&](const Member& m, std::span<const std::uint8_t> data) {
-        if (m.type != item->type || data.size() < record_def(m.type).size) return false;
+    const std::size_t size = record_def(item->type).size;
+    store_->scan(*s, o, after, [&](DBKEY key, TypeId type, std::span<const std::uint8_t> data) {
+        if (type != item->type || data.size() < size) return false;
         have.clear();
         append_item_key(*item->item, data, have);
         if (have != want) return false;
-        found = m.key;
+        found = key;
         return true;
     });
     if (!found) return status::kNone;
@@ -686,14 +685,21 @@ DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
             keyed.push_back(sid);
     }
     if (keyed.empty()) {
-        // One statement: replace the area while nobody else changed it.
+        // One statement: the item's bytes written into the stored area.
+        const RecordDef& rd = record_def(item->type);
+        Bytes area(rd.size, 0);
+        if (plat::dbm::put_item(*item->item, a.in, area) &&
+            store_->splice_record(k, item->type, rd.size, item->item->offset,
+                                  std::span(area).subspan(item->item->offset, item->item->span())))
+            return status::kOk;
+        // No such record, another type or a bad value: find out which.
         for (int attempt = 0; attempt < 8; ++attempt) {
             auto r = store_->record(k);
             if (!r) {
                 forget(k);
                 return none;
             }
-            if (r->type != item->type) return status::kItemNotInType;
+            if (r->type != item->type || r->data.size() < rd.size) return status::kItemNotInType;
             Bytes data = r->data;
             if (!plat::dbm::put_item(*item->item, a.in, data)) return status::kAreaTooSmall;
             if (data == r->data || store_->swap_record(k, r->data, data)) return status::kOk;
@@ -707,7 +713,8 @@ DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
         forget(k);
         return none;
     }
-    if (r->type != item->type) throw Refuse{status::kItemNotInType};
+    if (r->type != item->type || r->data.size() < record_def(r->type).size)
+        throw Refuse{status::kItemNotInType};
     Bytes data = r->data;
     if (!plat::dbm::put_item(*item->item, a.in, data)) throw Refuse{status::kAreaTooSmall};
     if (data == r->data) {

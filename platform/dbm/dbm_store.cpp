@@ -22,12 +22,14 @@ enum Stmt : std::size_t {
     sRecInsert,
     sRecUpdate,
     sRecSwap,
+    sRecSplice,
     sRecDelete,
     sRecMax,
     sRecGap,
     sRecHasOne,
     sRecCount,
     sFirst,
+    sOwnerFirst,
     sLast,
     sNext,
     sPrior,
@@ -57,6 +59,8 @@ const char* const kSql[sStmtCount] = {
     "INSERT INTO rec(dbkey, rtype, data) VALUES(?1, ?2, ?3)",
     "UPDATE rec SET data=?2 WHERE dbkey=?1",
     "UPDATE rec SET data=?3 WHERE dbkey=?1 AND data=?2",
+    "UPDATE rec SET data=korv_splice(data, ?4, ?5) WHERE dbkey=?1 AND rtype=?2 AND "
+    "length(data) >= ?3",
     "DELETE FROM rec WHERE dbkey=?1",
     "SELECT max(dbkey) FROM rec",
     "SELECT r.dbkey+1 FROM rec r WHERE r.dbkey < 65535 AND NOT EXISTS "
@@ -64,6 +68,9 @@ const char* const kSql[sStmtCount] = {
     "SELECT 1 FROM rec WHERE dbkey=1",
     "SELECT count(*) FROM rec",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 ORDER BY skey LIMIT 1",
+    "SELECT r.rtype, m.member, m.mtype, m.skey FROM rec r LEFT JOIN mem m ON m.set_id=?1 AND "
+    "m.owner=?2 AND m.skey=(SELECT f.skey FROM mem f WHERE f.set_id=?1 AND f.owner=?2 "
+    "ORDER BY f.skey LIMIT 1) WHERE r.dbkey=?2",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 ORDER BY skey DESC LIMIT 1",
     "SELECT n.member, n.mtype, n.skey FROM mem c, mem n WHERE c.member=?3 AND c.set_id=?1 AND "
     "c.owner=?2 AND n.set_id=?1 AND n.owner=?2 AND n.skey > c.skey ORDER BY n.skey LIMIT 1",
@@ -81,7 +88,8 @@ const char* const kSql[sStmtCount] = {
     "SELECT count(*) FROM mem WHERE set_id=?1 AND owner=?2",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 ORDER BY skey",
     "SELECT m.member, m.mtype, m.skey, r.data FROM mem m JOIN rec r ON r.dbkey = m.member "
-    "WHERE m.set_id=?1 AND m.owner=?2 AND m.skey > ?3 ORDER BY m.skey",
+    "WHERE m.set_id=?1 AND m.owner=?2 AND m.skey > coalesce((SELECT c.skey FROM mem c WHERE "
+    "c.member=?3 AND c.set_id=?1 AND c.owner=?2), x'') ORDER BY m.skey",
     "SELECT owner FROM mem WHERE member=?2 AND set_id=?1 ORDER BY owner",
     "SELECT set_id, owner FROM mem WHERE member=?1 ORDER BY set_id, owner",
     "INSERT INTO mem(set_id, owner, skey, member, mtype) VALUES(?1, ?2, ?3, ?4, ?5)",
@@ -98,6 +106,23 @@ const char* const kCreateSql =
     " member INTEGER NOT NULL, mtype INTEGER NOT NULL, PRIMARY KEY(set_id, owner, skey))"
     " WITHOUT ROWID;"
     "CREATE UNIQUE INDEX mem_member ON mem(member, set_id, owner);";
+
+// korv_splice(data, offset, bytes): data with bytes written at offset; data
+// unchanged when they do not fit (the statement's WHERE has checked the size).
+void splice_fn(sqlite3_context* ctx, int, sqlite3_value** v) {
+    auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(v[0]));
+    int n = sqlite3_value_bytes(v[0]);
+    sqlite3_int64 off = sqlite3_value_int64(v[1]);
+    auto* bytes = static_cast<const std::uint8_t*>(sqlite3_value_blob(v[2]));
+    int len = sqlite3_value_bytes(v[2]);
+    if (!data || off < 0 || off + len > n) {
+        sqlite3_result_value(ctx, v[0]);
+        return;
+    }
+    Bytes out(data, data + n);
+    if (len > 0) std::memcpy(out.data() + off, bytes, static_cast<std::size_t>(len));
+    sqlite3_result_blob(ctx, out.data(), n, SQLITE_TRANSIENT);
+}
 
 constexpr const char* kFormatName = "KORVELDIN dictionary";
 
@@ -303,6 +328,12 @@ Store::~Store() {
 }
 
 bool Store::prepare_all(std::string& error) {
+    if (sqlite3_create_function_v2(db_, "korv_splice", 3,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                   splice_fn, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
     stmts_.assign(sStmtCount, nullptr);
     for (std::size_t i = 0; i < sStmtCount; ++i) {
         if (sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr) !=
@@ -376,6 +407,17 @@ bool Store::swap_record(DBKEY k, const Bytes& old, const Bytes& data) {
     return sqlite3_changes(db_) == 1;
 }
 
+bool Store::splice_record(DBKEY k, TypeId t, std::size_t size, std::size_t offset,
+                          std::span<const std::uint8_t> bytes) {
+    Use u(stmts_[sRecSplice]);
+    u.i(1, k).i(2, t).i(3, static_cast<std::int64_t>(size)).i(4, static_cast<std::int64_t>(offset));
+    sqlite3_bind_blob(stmts_[sRecSplice], 5,
+                      bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
+                      static_cast<int>(bytes.size()), SQLITE_STATIC);
+    check(u.step(), "modify record");
+    return sqlite3_changes(db_) == 1;
+}
+
 void Store::delete_record(DBKEY k) {
     Use u(stmts_[sRecDelete]);
     u.i(1, k);
@@ -418,6 +460,19 @@ std::optional<Member> Store::first(SetId s, DBKEY owner) {
     check(rc, "first member");
     if (rc != SQLITE_ROW) return std::nullopt;
     return u.member();
+}
+
+bool Store::owner_first(SetId s, DBKEY owner, TypeId& type, std::optional<Member>& first) {
+    Use u(stmts_[sOwnerFirst]);
+    u.i(1, s).i(2, owner);
+    int rc = u.step();
+    check(rc, "first member");
+    first.reset();
+    if (rc != SQLITE_ROW) return false;
+    type = static_cast<TypeId>(u.col_i(0));
+    if (sqlite3_column_type(stmts_[sOwnerFirst], 1) != SQLITE_NULL)
+        first = Member{static_cast<DBKEY>(u.col_i(1)), static_cast<TypeId>(u.col_i(2)), u.col_b(3)};
+    return true;
 }
 
 std::optional<Member> Store::last(SetId s, DBKEY owner) {
@@ -523,12 +578,13 @@ std::vector<Member> Store::members(SetId s, DBKEY owner) {
     return out;
 }
 
-void Store::scan(SetId s, DBKEY owner, const Bytes& after, const ScanFn& f) {
+void Store::scan(SetId s, DBKEY owner, DBKEY after, const ScanFn& f) {
     Use u(stmts_[sScan]);
-    u.i(1, s).i(2, owner).b(3, after);
+    u.i(1, s).i(2, owner).i(3, after);
     int rc;
     while ((rc = u.step()) == SQLITE_ROW)
-        if (f(u.member(), u.col_view(3))) return;
+        if (f(static_cast<DBKEY>(u.col_i(0)), static_cast<TypeId>(u.col_i(1)), u.col_view(3)))
+            return;
     check(rc, "scan members");
 }
 

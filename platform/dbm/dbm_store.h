@@ -73,12 +73,18 @@ class Store {
     void update_record(DBKEY k, const Bytes& data);
     // Replaces the data only while it still equals old; false when it changed.
     bool swap_record(DBKEY k, const Bytes& old, const Bytes& data);
+    // Writes bytes at offset into a record of type t whose area has at least
+    // size bytes, in one statement; false when there is no such record.
+    bool splice_record(DBKEY k, TypeId t, std::size_t size, std::size_t offset,
+                       std::span<const std::uint8_t> bytes);
     void delete_record(DBKEY k);
     std::optional<DBKEY> free_key();
     std::uint32_t record_count();
 
     // Members of one occurrence (owner 0: the system).
     std::optional<Member> first(SetId s, DBKEY owner);
+    // The type of record owner (false when it is missing) and its first member in s.
+    bool owner_first(SetId s, DBKEY owner, TypeId& type, std::optional<Member>& first);
     std::optional<Member> last(SetId s, DBKEY owner);
     std::optional<Member> next(SetId s, DBKEY owner, DBKEY after);
     std::optional<Member> prior(SetId s, DBKEY owner, DBKEY before);
@@ -91,10 +97,10 @@ class Store {
     std::optional<Bytes> order_of(SetId s, DBKEY owner, DBKEY member);
     std::uint32_t count(SetId s, DBKEY owner);
     std::vector<Member> members(SetId s, DBKEY owner);
-    // Members with their data, in order, after the given order key (empty: from
-    // the first), until f returns true.
-    using ScanFn = std::function<bool(const Member&, std::span<const std::uint8_t> data)>;
-    void scan(SetId s, DBKEY owner, const Bytes& after, const ScanFn& f);
+    // Members with their data, in order, after the member `after` (from the
+    // first when it is 0 or not in the occurrence), until f returns true.
+    using ScanFn = std::function<bool(DBKEY, TypeId, std::span<const std::uint8_t> data)>;
+    void scan(SetId s, DBKEY owner, DBKEY after, const ScanFn& f);
 
     // The owners of a record in a set, ascending (0 for a system-owned set).
     std::vector<DBKEY> owners(SetId s, DBKEY member);

@@ -249,6 +249,33 @@ TEST(Durability, ReadOnlyDictionaryRefusesChanges) {
     EXPECT_EQ(text_of(v), "000011");
 }
 
+// A record another process cut short or erased is refused, never written past
+// its end or reported as stored.
+TEST(Durability, PutOnARecordAnotherProcessDamagedOrErased) {
+    TempDir dir;
+    make_dictionary(dir / "d.db", fixture("fixture_small.txt"));
+    std::string error;
+    auto writer = Engine::open((dir / "d.db").string(), error);
+    auto other = Engine::open((dir / "d.db").string(), error);
+    ASSERT_TRUE(writer && other) << error;
+    Bytes key = T(5, "DGLOB");
+    ASSERT_EQ(writer->find_by_sort_key("V0300", key), 0);
+    ASSERT_EQ(other->find_by_sort_key("V0300", key), 0);
+    DBKEY k = 0;
+    ASSERT_EQ(writer->get_current_dbkey(k), 0);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "d.db").c_str(), &raw), SQLITE_OK);
+    std::string cut = "UPDATE rec SET data=substr(data, 1, 3) WHERE dbkey=" + std::to_string(k);
+    ASSERT_EQ(sqlite3_exec(raw, cut.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(writer->put_current_item("SYSVAL", T(65, "CHANGED")), status::kItemNotInType);
+    std::uint8_t v[66];
+    EXPECT_EQ(writer->get_current_item("SYSVAL", v), status::kItemNotInType);
+    ASSERT_EQ(other->delete_current(), 0);
+    EXPECT_EQ(writer->put_current_item("SYSVAL", T(65, "CHANGED")), status::kNoMember);
+    EXPECT_EQ(writer->get_current_item("SYSVAL", v), status::kNoMember);
+}
+
 TEST(Durability, AnotherProcessSeesEachChangeAtOnce) {
     TempDir dir;
     make_dictionary(dir / "d.db", fixture("fixture_small.txt"));
