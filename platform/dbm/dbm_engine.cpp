@@ -171,9 +171,7 @@ DMLSTATUS Engine::dispatch(std::uint16_t o, DmlArgs& a) {
     case op::kIsCurrent: return cur_.record != 0 && cur_.record == a.key ? 0 : status::kNone;
     case op::kHasMember:
     case op::kHasOwner: {
-        Names n;
-        if (!split(a.names, 1, n)) return status::kUnknownName;
-        auto s = find_set(n.part[0]);
+        auto s = named_set(a);
         if (!s) return status::kUnknownName;
         DBKEY k = 0;
         bool yes = o == op::kHasMember ? cur_.member[*s] != 0 : owner_of(*s, k);
@@ -244,9 +242,7 @@ DMLSTATUS Engine::start_under(SetId s, DBKEY owner, DMLSTATUS vanished) {
         cur_.member[s] = 0;
         return status::kNone;
     }
-    cur_.member[s] = m->key;
-    cur_.record = m->key;
-    remember(s, *m);
+    land(s, *m);
     return status::kOk;
 }
 
@@ -325,9 +321,7 @@ void Engine::forget(DBKEY k) {
 // --- finds --------------------------------------------------------------------
 
 DMLSTATUS Engine::find_end(DmlArgs& a, bool first) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY o;
     if (!owner_of(*s, o)) return status::kNoOwner;
@@ -336,16 +330,12 @@ DMLSTATUS Engine::find_end(DmlArgs& a, bool first) {
         cur_.member[*s] = 0;
         return status::kNone;
     }
-    cur_.member[*s] = m->key;
-    cur_.record = m->key;
-    remember(*s, *m);
+    land(*s, *m);
     return status::kOk;
 }
 
 DMLSTATUS Engine::find_step(DmlArgs& a, bool next) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY o;
     if (!owner_of(*s, o)) return status::kNoOwner;
@@ -368,16 +358,12 @@ DMLSTATUS Engine::find_step(DmlArgs& a, bool next) {
         if (!store_->order_of(*s, o, from)) return find_end(a, next);
         return status::kNone;
     }
-    cur_.member[*s] = m->key;
-    cur_.record = m->key;
-    remember(*s, *m);
+    land(*s, *m);
     return status::kOk;
 }
 
 DMLSTATUS Engine::find_owner(DmlArgs& a, bool first) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY m = cur_.member[*s];
     if (!m) return status::kNoMember;
@@ -398,9 +384,7 @@ DMLSTATUS Engine::find_owner(DmlArgs& a, bool first) {
 }
 
 DMLSTATUS Engine::find_key(DmlArgs& a, bool nearest) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     if (set_def(*s).order != SetOrder::Sorted) return status::kNotSorted;
     DBKEY o;
@@ -408,9 +392,7 @@ DMLSTATUS Engine::find_key(DmlArgs& a, bool nearest) {
     Bytes key = search_key(*s, a.in);
     auto m = store_->at_or_after(*s, o, key);
     if (m && (nearest || prefix_equal(m->order, key))) {
-        cur_.member[*s] = m->key;
-        cur_.record = m->key;
-        remember(*s, *m);
+        land(*s, *m);
         return status::kOk;
     }
     // A miss leaves the set on the first member after the key (none: no member).
@@ -455,9 +437,7 @@ DMLSTATUS Engine::find_by_key(DmlArgs& a) {
 }
 
 DMLSTATUS Engine::find_member_by_key(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     std::vector<DBKEY> owners = store_->owners(*s, a.key);
     if (owners.empty()) return status::kNone;
@@ -468,9 +448,7 @@ DMLSTATUS Engine::find_member_by_key(DmlArgs& a) {
 }
 
 DMLSTATUS Engine::find_owner_of(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY k = cur_.record;
     if (!k) return status::kNoMember;
@@ -530,9 +508,7 @@ DMLSTATUS Engine::first_under(DmlArgs& a, std::uint16_t o) {
 }
 
 DMLSTATUS Engine::to_current(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY k = cur_.member[*s];
     if (!k) return status::kNoMember;
@@ -545,9 +521,7 @@ DMLSTATUS Engine::to_current(DmlArgs& a) {
 }
 
 DMLSTATUS Engine::clear(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     cur_.member[*s] = 0;
     return status::kOk;
@@ -577,9 +551,7 @@ DMLSTATUS Engine::get_key(DmlArgs& a, Who who) {
         a.key = cur_.record;
         return status::kOk;
     }
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     if (who == Who::Member) {
         if (!cur_.member[*s]) return status::kNoMember;
@@ -613,6 +585,12 @@ DMLSTATUS Engine::get_area(DmlArgs& a, Who who) {
 }
 
 // The item and the record that ITEM (current record) or ITEM,SET (the set's
+std::optional<SetId> Engine::named_set(const DmlArgs& a) {
+    Names n;
+    if (!split(a.names, 1, n)) return std::nullopt;
+    return find_set(n.part[0]);
+}
+
 // member or owner) names; a status other than 0 when there is none.
 DMLSTATUS Engine::item_target(const DmlArgs& a, Who who, ItemRef& item, DBKEY& k, DMLSTATUS& none) {
     Names n;
@@ -657,9 +635,7 @@ DMLSTATUS Engine::get_item(DmlArgs& a, Who who) {
 }
 
 DMLSTATUS Engine::count(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY o;
     if (!owner_of(*s, o)) return status::kNoOwner;
@@ -798,9 +774,7 @@ DMLSTATUS Engine::erase(DmlArgs& a, bool member) {
 }
 
 DMLSTATUS Engine::insert(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY k = cur_.record;
     if (!k) return status::kNoMember;
@@ -823,9 +797,7 @@ DMLSTATUS Engine::insert(DmlArgs& a) {
 }
 
 DMLSTATUS Engine::insert_as_owner(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     if (set_def(*s).system_owned) return status::kOwnerType;
     DBKEY m = cur_.member[*s], o = cur_.record;
@@ -848,9 +820,7 @@ DMLSTATUS Engine::insert_as_owner(DmlArgs& a) {
 }
 
 DMLSTATUS Engine::remove(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY k = cur_.member[*s];
     if (!k) return status::kNoMember;
@@ -872,9 +842,7 @@ DMLSTATUS Engine::remove(DmlArgs& a) {
 }
 
 DMLSTATUS Engine::empty(DmlArgs& a) {
-    Names n;
-    if (!split(a.names, 1, n)) return status::kUnknownName;
-    auto s = find_set(n.part[0]);
+    auto s = named_set(a);
     if (!s) return status::kUnknownName;
     DBKEY o;
     if (!owner_of(*s, o)) return status::kNoOwner;

@@ -143,6 +143,14 @@ class Engine {
         Bytes order;
     };
     void remember(SetId s, const Member& m) { places_[s] = {m.key, m.order}; }
+    // A find has reached m in s: it is the set's member and the current record.
+    void land(SetId s, const Member& m) {
+        cur_.member[s] = m.key;
+        cur_.record = m.key;
+        remember(s, m);
+    }
+    // The one set that the operation's name argument names.
+    static std::optional<SetId> named_set(const DmlArgs& a);
 
     std::unique_ptr<Store> store_;
     Currency cur_;
