@@ -318,7 +318,7 @@ bool GEN_LEVELSBY(std::int16_t& levels, GENRULES rules) {
     return true;
 }
 
-void GEN_LEVELS(std::int16_t& levels) {
+void GEN_LEVELSDML(std::int16_t& levels) {
     const std::int16_t before = levels;
     if (GEN_LEVELSBY(levels, GENRULES::AsWritten)) return;
     uncut_all();

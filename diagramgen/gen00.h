@@ -17,7 +17,11 @@ void GEN_LIMITCHECK(std::string_view word, std::int16_t limit, std::int16_t coun
 // whose walk runs past its last set, a cycle with no entry record, or a record left
 // on a level the pushes no longer give it), it clears the cut marks and levels again
 // by the sound rules, so every record ends on a level from 1 to levels.
+// GEN_LEVELS (gen00mem) loads the schema's graph once, levels it in memory and
+// writes back every PDRWORK and PDSWORK that changed; the dictionary ends as
+// GEN_LEVELSDML, the same levelling step by step on the work items, leaves it.
 void GEN_LEVELS(std::int16_t& levels);
+void GEN_LEVELSDML(std::int16_t& levels);
 
 // The two rule sets. Sound: the roots are marked again at every restart, only
 // owners on level 1 or more count as below the gap, the entry record needs an

@@ -29,7 +29,7 @@ struct Vorel2Run {
     }
 };
 
-korv::test::RunSpec spec(const std::vector<Graph>& schemas, const std::string& genpic,
+korv::test::RunSpec job(const std::vector<Graph>& schemas, const std::string& genpic,
                          const std::string& keys = "") {
     korv::test::RunSpec s;
     s.program = "vorel2";
@@ -92,7 +92,7 @@ Graph graph(const std::string& schema, std::vector<std::string> records,
 TEST(Vorel2, ChainByteForByte) {
     // R -> A -> B. R (level 1) is the group, deferred with no wish; A goes to column
     // 1, B to its owner's column, R in the second pass under A.
-    Vorel2Run run(spec({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
+    Vorel2Run run(job({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
                        gentest::genpic("CHAIN", "CHAIN.JEV")));
     const auto& r = run.r;
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -116,7 +116,7 @@ TEST(Vorel2, FanOutSplitByThePhaseTwoByteForByte) {
         g.sets.push_back({7, c});
     for (int c = 0; c < 6; ++c)
         g.sets.push_back({c, 6});
-    Vorel2Run run(spec({g}, gentest::genpic("FANOUT", "FAN.JEV")));
+    Vorel2Run run(job({g}, gentest::genpic("FANOUT", "FAN.JEV")));
     const auto& r = run.r;
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("PICGEN.DM"), picgen("FAN.JEV", "FANOUT", 8, 20, 4, 4));
@@ -135,7 +135,7 @@ TEST(Vorel2, FanOutSplitByThePhaseTwoByteForByte) {
 
 TEST(Vorel2, CycleEnteredFromARootByteForByte) {
     // R -> A -> B -> A: B -> A is cut, R 1, A 2, B 3; the cycle text stays on row 12.
-    Vorel2Run run(spec({graph("CYCLE", {"A", "B", "R"}, {{2, 0}, {0, 1}, {1, 0}})},
+    Vorel2Run run(job({graph("CYCLE", {"A", "B", "R"}, {{2, 0}, {0, 1}, {1, 0}})},
                        gentest::genpic("CYCLE", "CYC.JEV")));
     const auto& r = run.r;
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -159,7 +159,7 @@ TEST(Vorel2, CycleEnteredFromARootByteForByte) {
 TEST(Vorel2, SelfSetByteForByte) {
     // R -> A and A -> A: A lists itself twice; R 1, A 2.
     Vorel2Run run(
-        spec({graph("SELF", {"A", "R"}, {{1, 0}, {0, 0}})}, gentest::genpic("SELF", "S.JEV")));
+        job({graph("SELF", {"A", "R"}, {{1, 0}, {0, 0}})}, gentest::genpic("SELF", "S.JEV")));
     const auto& r = run.r;
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("PICGEN.DM"), picgen("S.JEV", "SELF", 2, 4, 1, 2));
@@ -172,7 +172,7 @@ TEST(Vorel2, SelfSetByteForByte) {
 }
 
 TEST(Vorel2, WithoutKeepWorkTheWorkFilesGo) {
-    auto s = spec({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
+    auto s = job({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
                   gentest::genpic("CHAIN", "CHAIN.JEV"));
     s.env.erase("KORVELDIN_KEEPWORK");
     Vorel2Run run(s);
@@ -186,7 +186,7 @@ TEST(Vorel2, WithoutKeepWorkTheWorkFilesGo) {
 // --- the hand-over file ------------------------------------------------------------------------
 
 TEST(Vorel2, CancelledChooserLeavesEverythingAlone) {
-    Vorel2Run run(spec({graph("CHAIN", {"A", "B"}, {{0, 1}})}, "N\r\n"));
+    Vorel2Run run(job({graph("CHAIN", {"A", "B"}, {{0, 1}})}, "N\r\n"));
     EXPECT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(run.r.file("GENPIC.DM"), "N\r\n");
     EXPECT_FALSE(run.r.has_file("PICGEN.DM"));
@@ -194,14 +194,14 @@ TEST(Vorel2, CancelledChooserLeavesEverythingAlone) {
 }
 
 TEST(Vorel2, NoHandOverFileIsASilentEnd) {
-    Vorel2Run run(spec({graph("CHAIN", {"A", "B"}, {{0, 1}})}, ""));
+    Vorel2Run run(job({graph("CHAIN", {"A", "B"}, {{0, 1}})}, ""));
     EXPECT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_FALSE(run.r.has_file("PICGEN.DM"));
     EXPECT_TRUE(run.r.out.empty()) << run.r.out;
 }
 
 TEST(Vorel2, SchemaWithoutRecordsWritesZeros) {
-    Vorel2Run run(spec({graph("EMPTY", {}, {})}, gentest::genpic("EMPTY", "EMPTYOUT.JEV")));
+    Vorel2Run run(job({graph("EMPTY", {}, {})}, gentest::genpic("EMPTY", "EMPTYOUT.JEV")));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(run.r.file("PICGEN.DM"), "EMPTYOUT.JEV\r\nEMPTY\r\n0\r\n0\r\n0\r\n0\r\n");
     EXPECT_FALSE(run.r.has_file("ENTFILE.DM"));
@@ -210,7 +210,7 @@ TEST(Vorel2, SchemaWithoutRecordsWritesZeros) {
 }
 
 TEST(Vorel2, UnknownSchemaIsFatalStatus255) {
-    Vorel2Run run(spec({graph("CHAIN", {"A", "B"}, {{0, 1}})}, gentest::genpic("NOSUCH", "X.JEV"),
+    Vorel2Run run(job({graph("CHAIN", {"A", "B"}, {{0, 1}})}, gentest::genpic("NOSUCH", "X.JEV"),
                        "<Enter>"));
     EXPECT_EQ(run.r.exit_code, 1);
     EXPECT_NE(run.r.out.find("Error code    : 5\r\nDatabase code : 255"), std::string::npos)
@@ -224,7 +224,7 @@ TEST(Vorel2, UnknownSchemaIsFatalStatus255) {
 
 TEST(Vorel2, NamesAreCutAt31Characters) {
     const std::string longname(31, 'Q');
-    Vorel2Run run(spec({graph(longname, {"A"}, {})},
+    Vorel2Run run(job({graph(longname, {"A"}, {})},
                        "Y\r\n" + longname + "EXTRA\r\n" + std::string(28, 'O') + ".JEVXX\r\n"));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(
@@ -248,7 +248,7 @@ Graph many(int records, int sets) {
 }
 
 TEST(Vorel2, RecordLimitPromptAnsweredNo) {
-    Vorel2Run run(spec({many(351, 0)}, gentest::genpic("BIG", "BIG.JEV"), "<snap prompt>n"));
+    Vorel2Run run(job({many(351, 0)}, gentest::genpic("BIG", "BIG.JEV"), "<snap prompt>n"));
     EXPECT_EQ(run.r.exit_code, 0) << run.r.err;
     const std::string screen = run.r.screen("prompt");
     EXPECT_NE(screen.find("\nNominal Record limit (350) exceeded (351) : Do you wish to proceed "
@@ -267,7 +267,7 @@ TEST(Vorel2, RecordLimitPromptAnsweredNo) {
 }
 
 TEST(Vorel2, RecordLimitPromptAnsweredYes) {
-    Vorel2Run run(spec({many(351, 0)}, gentest::genpic("BIG", "BIG.JEV"), "xY"));
+    Vorel2Run run(job({many(351, 0)}, gentest::genpic("BIG", "BIG.JEV"), "xY"));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(run.r.beeps().size(), 2u); // the question and the refused x
     const auto ents = gentest::entfile(run.r.file("ENTFILE.DM"));
@@ -277,7 +277,7 @@ TEST(Vorel2, RecordLimitPromptAnsweredYes) {
 }
 
 TEST(Vorel2, SetLimitPromptComesAfterTheRecordsAreNumbered) {
-    Vorel2Run run(spec({many(20, 501)}, gentest::genpic("BIG", "BIG.JEV"), "<snap prompt>N"));
+    Vorel2Run run(job({many(20, 501)}, gentest::genpic("BIG", "BIG.JEV"), "<snap prompt>N"));
     EXPECT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_NE(run.r.screen("prompt").find("\nNominal Set limit (500) exceeded (501) : Do you "
                                           "wish to proceed ? (Y/N) "),
@@ -289,7 +289,7 @@ TEST(Vorel2, SetLimitPromptComesAfterTheRecordsAreNumbered) {
 }
 
 TEST(Vorel2, ExactlyAtTheLimitsNoPrompt) {
-    Vorel2Run run(spec({many(350, 500)}, gentest::genpic("BIG", "BIG.JEV")));
+    Vorel2Run run(job({many(350, 500)}, gentest::genpic("BIG", "BIG.JEV")));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(run.r.beeps().size(), 0u);
     EXPECT_EQ(gentest::check_layout(gentest::entfile(run.r.file("ENTFILE.DM")),
@@ -314,7 +314,7 @@ TEST(Vorel2, EightyOneOwnersAreFatal3101) {
         g.records.push_back("O" + std::to_string(100 + i));
         g.sets.push_back({i + 1, 0});
     }
-    Vorel2Run run(spec({g}, gentest::genpic("HUB", "HUB.JEV"), "<Enter>"));
+    Vorel2Run run(job({g}, gentest::genpic("HUB", "HUB.JEV"), "<Enter>"));
     expect_fatal(run.r, 3101, "Too many connections for record");
 }
 
@@ -325,7 +325,7 @@ TEST(Vorel2, EightyOwnersAndAMemberAreFatal3101) {
     for (int i = 0; i < 80; ++i)
         g.sets.push_back({1, 0});
     g.sets.push_back({0, 2});
-    Vorel2Run run(spec({g}, gentest::genpic("HUB", "HUB.JEV"), "<Enter>"));
+    Vorel2Run run(job({g}, gentest::genpic("HUB", "HUB.JEV"), "<Enter>"));
     expect_fatal(run.r, 3101, "Too many masters for record");
 }
 
@@ -342,7 +342,7 @@ TEST(Vorel2, ThreeHundredAndOneLinkedRecordsAreFatal3102) {
         g.records.push_back(b);
         g.sets.push_back({m / 80, 4 + m});
     }
-    Vorel2Run run(spec({g}, gentest::genpic("WIDE", "WIDE.JEV"), "<Enter>"));
+    Vorel2Run run(job({g}, gentest::genpic("WIDE", "WIDE.JEV"), "<Enter>"));
     expect_fatal(run.r, 3102, "Too many connections for level");
 }
 
@@ -351,7 +351,7 @@ TEST(Vorel2, ThreeHundredAndOneLinkedRecordsAreFatal3102) {
 void check_generated(int n, int s, unsigned seed, bool cycles, const std::string& keys = "") {
     SCOPED_TRACE("records " + std::to_string(n) + " seed " + std::to_string(seed));
     const Graph g = gentest::random_graph(n, s, seed, cycles, "GEN");
-    auto sp = spec({g}, gentest::genpic("GEN", "GEN.JEV"), keys);
+    auto sp = job({g}, gentest::genpic("GEN", "GEN.JEV"), keys);
     sp.env.erase("KORVELDIN_KEEPWORK");
     Vorel2Run run(sp);
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
