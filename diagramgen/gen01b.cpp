@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ER000.h"
+#include "diagramgen/gen00.h"
 #include "platform/dbm/layout.h"
 #include "platform/rtl/bytes.h"
 
@@ -76,6 +77,16 @@ void GEN_SHIFTLEVELS(std::int16_t n) {
         std::int16_t level = GEN_GETCURRENT16("PDRWORK");
         if (level >= n) GEN_PUTCURRENT16("PDRWORK", static_cast<std::int16_t>(level + 1));
         st = walk(DML_FINDNEXTMEMBER("PDRECS"));
+    }
+}
+
+void GEN_SPLITPHASEDML(std::int16_t& levels, std::int16_t& widest, std::int16_t& width,
+                       std::int16_t limit) {
+    while (width > limit) {
+        GEN_SHIFTLEVELS(static_cast<std::int16_t>(widest + 1));
+        GEN_SPLITLEVEL(widest, width);
+        ++levels;
+        GEN_WIDESTLEVEL(levels, widest, width);
     }
 }
 

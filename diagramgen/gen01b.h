@@ -18,6 +18,15 @@ void GEN_ENTCREATE();
 void GEN_ENTFINAL();
 // PDRWORK + 1 for every record whose PDRWORK >= n.
 void GEN_SHIFTLEVELS(std::int16_t n);
+// One split phase: while the widest level holds more than limit records, shifts the
+// levels below it down, splits it and finds the widest level again.
+// GEN_SPLITPHASE (gen01bmem) reads every record's level, PDROPMAS and set counts
+// once, splits in memory and writes back every PDRWORK that changed; the dictionary
+// ends as GEN_SPLITPHASEDML, the same steps on the work items, leaves it.
+void GEN_SPLITPHASE(std::int16_t& levels, std::int16_t& widest, std::int16_t& width,
+                    std::int16_t limit);
+void GEN_SPLITPHASEDML(std::int16_t& levels, std::int16_t& widest, std::int16_t& width,
+                       std::int16_t limit);
 
 // The current member of PDRECS into the tables.
 void GEN_LOADRECORD();

@@ -21,17 +21,6 @@ namespace {
 // Width of the names of GENPIC.DM lines 2 and 3.
 constexpr std::size_t kNameLen = 31;
 
-// Splits the widest level while it holds more than limit records.
-void split_phase(std::int16_t& levels, std::int16_t& widest, std::int16_t& width,
-                 std::int16_t limit) {
-    while (width > limit) {
-        GEN_SHIFTLEVELS(static_cast<std::int16_t>(widest + 1));
-        GEN_SPLITLEVEL(widest, width);
-        ++levels;
-        GEN_WIDESTLEVEL(levels, widest, width);
-    }
-}
-
 } // namespace
 
 void VOREL2_MAIN() {
@@ -91,13 +80,13 @@ void VOREL2_MAIN() {
     GEN_WIDESTLEVEL(levels, widest, width);
     MS_SHOW('S', 231);
 
-    split_phase(levels, widest, width, GEN_MAXRECORDS);
+    GEN_SPLITPHASE(levels, widest, width, GEN_MAXRECORDS);
     GEN_RUN.levels1 = levels;
     GEN_RUN.widest1 = widest;
     GEN_RUN.width1 = width;
     GEN_ENTCREATE();
 
-    split_phase(levels, widest, width, GEN_RUN.targetwidth);
+    GEN_SPLITPHASE(levels, widest, width, GEN_RUN.targetwidth);
     GEN_RUN.levels2 = levels;
     GEN_RUN.widest2 = widest;
     GEN_RUN.width2 = width;

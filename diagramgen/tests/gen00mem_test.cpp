@@ -1,7 +1,8 @@
-// The in-memory levelling (GEN_LEVELS) against the step-by-step one on the work items
-// (GEN_LEVELSDML): many generated and hand-worked schemas laid out in-process both
-// ways on two copies of one dictionary; the files of every layout, the screen and
-// the whole dictionary's text form must be byte-identical.
+// The in-memory levelling and splitting (GEN_LEVELS, GEN_SPLITPHASE) against the
+// step-by-step ones on the work items (GEN_LEVELSDML, GEN_SPLITPHASEDML): many
+// generated and hand-worked schemas laid out in-process both ways on two copies of
+// one dictionary; the files of every layout, the levels, the screen and the whole
+// dictionary's text form must be byte-identical.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ class Equivalence : public gentest::GenDb {
     // Compares the two ways over the schemas; with count, returns how many of them
     // need the fall-back to the sound rules (0 without).
     int compare(const std::vector<Graph>& schemas, bool count = false) {
+        phase1_ = phase2_ = 0;
         std::string dml_dump, mem_dump;
         const auto dml = lay_out(schemas, Way::Dml, dml_dump);
         const auto mem = lay_out(schemas, Way::Memory, mem_dump);
@@ -98,8 +100,10 @@ class Equivalence : public gentest::GenDb {
         else
             GEN_LEVELS(levels);
         std::string out = "levels " + std::to_string(levels) + "\n";
+        const std::int16_t levelled = levels;
 
         // The rest of the main flow, as the program runs it.
+        auto split = way == Way::Dml ? GEN_SPLITPHASEDML : GEN_SPLITPHASE;
         GEN_RESTORESELFSETS();
         std::int16_t widest = 0, width = 0;
         GEN_WIDESTLEVEL(levels, widest, width);
@@ -109,6 +113,12 @@ class Equivalence : public gentest::GenDb {
         GEN_RUN.width1 = width;
         GEN_ENTCREATE();
         split(levels, widest, width, GEN_RUN.targetwidth);
+        if (way == Way::Memory) {
+            phase1_ += GEN_RUN.levels1 > levelled;
+            phase2_ += levels > GEN_RUN.levels1;
+        }
+        out += "split " + std::to_string(GEN_RUN.levels1) + " " + std::to_string(widest) + " " +
+               std::to_string(width) + " " + std::to_string(levels) + "\n";
         GEN_RUN.levels2 = levels;
         GEN_RUN.widest2 = widest;
         GEN_RUN.width2 = width;
@@ -137,15 +147,9 @@ class Equivalence : public gentest::GenDb {
         return out + row(12);
     }
 
-    static void split(std::int16_t& levels, std::int16_t& widest, std::int16_t& width,
-                      std::int16_t limit) {
-        while (width > limit) {
-            GEN_SHIFTLEVELS(static_cast<std::int16_t>(widest + 1));
-            GEN_SPLITLEVEL(widest, width);
-            ++levels;
-            GEN_WIDESTLEVEL(levels, widest, width);
-        }
-    }
+  protected:
+    // Schemas of the last comparison that the first and the second split phase split.
+    int phase1_ = 0, phase2_ = 0;
 };
 
 Graph graph(const std::string& schema, std::vector<std::string> records,
@@ -188,8 +192,27 @@ TEST_F(Equivalence, HandWorkedSchemas) {
         fan.sets.push_back({c, 6});
     fan.opmas = {2};
     schemas.push_back(fan);
+    // 224 records under 8 roots, split by both phases: operational masters, members
+    // owning 0, 1 or 3 sets into a few shared records, some of them members twice.
+    Graph wide = graph("WIDE", {}, {});
+    for (int r = 0; r < 8; ++r)
+        wide.records.push_back(name("R", r));
+    for (int i = 8; i < 232; ++i) {
+        wide.records.push_back(name("W", i));
+        wide.sets.push_back({i % 8, i});
+        if (i % 7 == 0) wide.sets.push_back({(i * 3) % 224 + 8, i});
+        if (i % 17 == 0) wide.opmas.push_back(i);
+    }
+    for (int g = 0; g < 6; ++g)
+        wide.records.push_back(name("G", g));
+    for (int i = 9; i < 232; i += 2)
+        for (int k = 0; k < i % 4; ++k)
+            wide.sets.push_back({i, 232 + (i + k) % 6});
+    schemas.push_back(wide);
     // The two schemas above whose rules as written fail take the fall-back.
     EXPECT_EQ(compare(schemas, true), 2);
+    EXPECT_EQ(phase1_, 1);
+    EXPECT_GE(phase2_, 2);
 }
 
 // Schemas of kind c: cyclic with 1.5 sets a record, d: cyclic with 2, s: sparse
@@ -216,6 +239,7 @@ TEST_F(Equivalence, GeneratedSchemasUpToSixty) {
         if (n % 3 == 0) schemas.push_back(generated('a', n, seed + 3));
     }
     compare(schemas);
+    EXPECT_GT(phase2_, 20);
 }
 
 TEST_F(Equivalence, GeneratedSchemasOfHundredAndThreeHundredFifty) {
@@ -223,6 +247,7 @@ TEST_F(Equivalence, GeneratedSchemasOfHundredAndThreeHundredFifty) {
     compare({generated('c', 100, 1), generated('a', 100, 2), generated('s', 350, 3),
              gentest::random_graph(350, 500, 1, true, "C350"),
              gentest::random_graph(350, 500, 5, false, "A350")});
+    EXPECT_EQ(phase2_, 5);
 }
 
 // The wide sweep (minutes; run with --gtest_also_run_disabled_tests): every size
