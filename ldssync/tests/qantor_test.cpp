@@ -286,30 +286,37 @@ TEST(Qantor, NameLinesTieByNameWithOrWithoutTheUnderscore) {
               std::string::npos);
 }
 
+// The STOCK diagram with its entity WAREHOUSE (ENWORK 2 from that diagram's
+// last run), and STORES, a relationship of ORDERS from WAREHOUSE to PRODUCT.
+const std::string kStockWarehouse = "record LDSDIAG STOCK\n"
+                                    "  LDNAME \"STOCK\"\n"
+                                    "  in LDSDIAGS\n"
+                                    "record ENTITY WAREHOUSE\n"
+                                    "  ENREF \"    6\"\n"
+                                    "  ENNAME \"WAREHOUSE\"\n"
+                                    "  ENOPMAS \"N\"\n"
+                                    "  ENWORK 2\n"
+                                    "  ENHISTRY 11\n"
+                                    "  in ENTITIES STOCK\n"
+                                    "  in ENTREFS\n";
+std::string stores(const std::string& work_items) {
+    return "record RELSHIP STORES\n"
+           "  REREF \"    5\"\n"
+           "  RENAME \"STORES\"\n"
+           "  REXCLG \"\\x00\"\n"
+           "  REOPTION \"N\"\n"
+           "  RESINGLE \"N\"\n" +
+           work_items +
+           "  in RELNAMES ORDERS\n"
+           "  in RELREFS\n"
+           "  in RELFROM WAREHOUSE\n"
+           "  in RELTO PRODUCT\n";
+}
+
 TEST(Qantor, RelationshipToAnotherDiagramsEntityGetsNoItem) {
     // STORES joins WAREHOUSE of the STOCK diagram (its ENWORK 2 from that diagram's
     // last run) to PRODUCT: index 2 here is ORDER_LINE's box, so no item is made.
-    const std::string dict = with(fixture("orders.txt"), "record LDSDIAG STOCK\n"
-                                                         "  LDNAME \"STOCK\"\n"
-                                                         "  in LDSDIAGS\n"
-                                                         "record ENTITY WAREHOUSE\n"
-                                                         "  ENREF \"    6\"\n"
-                                                         "  ENNAME \"WAREHOUSE\"\n"
-                                                         "  ENOPMAS \"N\"\n"
-                                                         "  ENWORK 2\n"
-                                                         "  ENHISTRY 11\n"
-                                                         "  in ENTITIES STOCK\n"
-                                                         "  in ENTREFS\n"
-                                                         "record RELSHIP STORES\n"
-                                                         "  REREF \"    5\"\n"
-                                                         "  RENAME \"STORES\"\n"
-                                                         "  REXCLG \"\\x00\"\n"
-                                                         "  REOPTION \"N\"\n"
-                                                         "  RESINGLE \"N\"\n"
-                                                         "  in RELNAMES ORDERS\n"
-                                                         "  in RELREFS\n"
-                                                         "  in RELFROM WAREHOUSE\n"
-                                                         "  in RELTO PRODUCT\n");
+    const std::string dict = with(fixture("orders.txt"), kStockWarehouse + stores(""));
     const std::string lds = fixture("orders.lds");
     auto r = run(lds, dict);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -323,30 +330,8 @@ TEST(Qantor, RelationshipLeftWithoutAnItemIsUntied) {
     // STORES once had an item here (history 9) and now joins WAREHOUSE of the STOCK
     // diagram: it gets no item, and its old number must not stay, for the new
     // SUPPLIES gets 9 and STORES sorts before it.
-    const std::string dict = with(fixture("orders.txt"), kSupplier + kSupplies +
-                                                             "record LDSDIAG STOCK\n"
-                                                             "  LDNAME \"STOCK\"\n"
-                                                             "  in LDSDIAGS\n"
-                                                             "record ENTITY WAREHOUSE\n"
-                                                             "  ENREF \"    6\"\n"
-                                                             "  ENNAME \"WAREHOUSE\"\n"
-                                                             "  ENOPMAS \"N\"\n"
-                                                             "  ENWORK 2\n"
-                                                             "  ENHISTRY 11\n"
-                                                             "  in ENTITIES STOCK\n"
-                                                             "  in ENTREFS\n"
-                                                             "record RELSHIP STORES\n"
-                                                             "  REREF \"    5\"\n"
-                                                             "  RENAME \"STORES\"\n"
-                                                             "  REXCLG \"\\x00\"\n"
-                                                             "  REOPTION \"N\"\n"
-                                                             "  RESINGLE \"N\"\n"
-                                                             "  REWORK 4\n"
-                                                             "  REHISTRY 9\n"
-                                                             "  in RELNAMES ORDERS\n"
-                                                             "  in RELREFS\n"
-                                                             "  in RELFROM WAREHOUSE\n"
-                                                             "  in RELTO PRODUCT\n");
+    const std::string dict = with(fixture("orders.txt"), kSupplier + kSupplies + kStockWarehouse +
+                                                             stores("  REWORK 4\n  REHISTRY 9\n"));
     auto r = run(fixture("orders.lds"), dict);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_TRUE(korv::test::same_text(text(added_expected()), r.file("ORDERS.LDS")));
