@@ -12,14 +12,15 @@
 #include "platform/bios/bios.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/runner.h"
+#include "tools/korvdata_layout.h"
 
 #include <optional>
 #include <string>
 
 namespace {
 
-constexpr std::size_t kRecord = 46; // 44 characters, CR, LF
-constexpr std::size_t kTextLen = 44;
+constexpr std::size_t kRecord = korvdata::layout::erfile::record_size;
+constexpr std::size_t kTextLen = korvdata::layout::erfile::text_size;
 
 std::optional<plat::rtl::TypedFile> erfile;
 bool initialised = false;

@@ -9,6 +9,7 @@
 #include "base/KB001.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
+#include "tools/korvdata_layout.h"
 
 #include <array>
 #include <optional>
@@ -16,8 +17,9 @@
 
 namespace {
 
-constexpr std::size_t kRecord = 80;
-constexpr std::size_t kPerRecord = 10;
+namespace help = korvdata::layout::helpdm;
+constexpr std::size_t kRecord = help::record_size;
+constexpr std::size_t kPerRecord = help::topics_per_record;
 
 std::optional<plat::rtl::TypedFile> helpfile;
 bool initialised = false;
@@ -36,9 +38,10 @@ std::vector<HELPTOPIC> read_topics() {
         if (helpfile->io_result() != 0) break;
         for (std::size_t k = 0; k < kPerRecord; ++k) {
             auto w = [&](std::size_t at) {
-                return static_cast<std::int16_t>(plat::rtl::get16(rec, 8 * k + at));
+                return static_cast<std::int16_t>(plat::rtl::get16(rec, help::topic_size * k + at));
             };
-            topics.push_back(HELPTOPIC{w(0), w(2), w(4), w(6)});
+            topics.push_back(HELPTOPIC{w(help::topic_prompt), w(help::topic_error),
+                                       w(help::topic_first), w(help::topic_count)});
         }
     }
     return topics;

@@ -7,6 +7,7 @@
 #include "base/MS001.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
+#include "tools/korvdata_layout.h"
 
 #include <array>
 #include <optional>
@@ -14,10 +15,9 @@
 
 namespace {
 
-constexpr std::size_t kRecord = 100;
-constexpr int kSlots = 22;
-constexpr int kOpsMax = 8;
-constexpr std::size_t kTextMax = 80;
+namespace hpf = korvdata::layout::hpfile;
+namespace scr = korvdata::layout::script;
+constexpr std::size_t kRecord = hpf::record_size;
 using Record = std::array<std::uint8_t, kRecord>;
 
 std::optional<plat::rtl::TypedFile> hpfile;
@@ -59,19 +59,22 @@ bool HP_PAGESOPEN() {
 void HP_SHOWPAGE(std::int16_t n) {
     if (n < 1) return;
     Record rec{};
-    if (!read_record((n - 1) / kSlots + 1, rec)) return;
-    const std::size_t slot = 2 + 4 * static_cast<std::size_t>((n - 1) % kSlots);
+    if (!read_record(hpf::index_record(n), rec)) return;
+    const std::size_t slot = hpf::slot_offset(n);
     const std::int16_t first = word(rec, slot), last = word(rec, slot + 2);
     for (std::int32_t r = first; r <= last; ++r) {
         if (!read_record(r, rec)) return;
-        if (rec[0] == 0) {
-            const int count = std::min<int>(rec[2], kOpsMax);
+        if (rec[scr::kind] == scr::kind_ops) {
+            const int count = std::min<int>(rec[scr::op_count], hpf::max_ops);
             for (int i = 0; i < count; ++i)
-                MS_SCREENOP(std::span<const std::uint8_t, 12>(rec.data() + 4 + 12 * i, 12), false);
-        } else if (rec[0] == 1) {
-            const std::size_t len = std::min<std::size_t>(rec[8], kTextMax);
-            DS_WRITEAT(word(rec, 2), word(rec, 4), MS_ATTR(rec[6]),
-                       std::string_view(reinterpret_cast<const char*>(rec.data() + 9), len));
+                MS_SCREENOP(std::span<const std::uint8_t, scr::op_size>(
+                                rec.data() + scr::ops + scr::op_size * i, scr::op_size),
+                            false);
+        } else if (rec[scr::kind] == scr::kind_text) {
+            const std::size_t len = std::min<std::size_t>(rec[scr::text], hpf::text_capacity);
+            DS_WRITEAT(
+                word(rec, scr::text_row), word(rec, scr::text_column), MS_ATTR(rec[scr::text_attr]),
+                std::string_view(reinterpret_cast<const char*>(rec.data() + scr::text + 1), len));
         }
     }
 }

@@ -12,6 +12,8 @@ MSGINDEX MS_INDEX;
 
 namespace {
 
+namespace msf = korvdata::layout::msfile;
+
 std::optional<plat::rtl::TypedFile> msfile;
 bool initialised = false;
 
@@ -56,9 +58,12 @@ void MS_OPEN() {
     int e = 1;
     for (int r = 1; r <= MS_INDEXRECORDS; ++r) {
         if (!MS_READRECORD(r, rec)) break;
-        for (int s = 0; s < 11 && e <= MS_ENTRIES; ++s, ++e) {
-            MS_INDEX[e].first = static_cast<std::int16_t>(plat::rtl::get16(rec, 2 + 4 * s));
-            MS_INDEX[e].last = static_cast<std::int16_t>(plat::rtl::get16(rec, 4 + 4 * s));
+        for (int s = 0; s < msf::slots_per_record && e <= MS_ENTRIES; ++s, ++e) {
+            const std::size_t at = msf::slot_offset(e);
+            MS_INDEX[e].first =
+                static_cast<std::int16_t>(plat::rtl::get16(rec, at + msf::slot_first));
+            MS_INDEX[e].last =
+                static_cast<std::int16_t>(plat::rtl::get16(rec, at + msf::slot_last));
         }
     }
     msfile->close();

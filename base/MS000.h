@@ -7,10 +7,11 @@
 #include <optional>
 
 #include "platform/rtl/files.h"
+#include "tools/korvdata_layout.h"
 
-inline constexpr std::size_t MS_RECORDSIZE = 52;
-inline constexpr int MS_ENTRIES = 900;
-inline constexpr int MS_INDEXRECORDS = 82;
+inline constexpr std::size_t MS_RECORDSIZE = korvdata::layout::msfile::record_size;
+inline constexpr int MS_ENTRIES = korvdata::layout::msfile::entries;
+inline constexpr int MS_INDEXRECORDS = korvdata::layout::msfile::index_records;
 
 struct MSGENTRY {
     std::int16_t first = 0; // 0: no script

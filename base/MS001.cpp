@@ -21,9 +21,8 @@ namespace {
 using plat::rtl::get16;
 using Record = std::array<std::uint8_t, MS_RECORDSIZE>;
 
-constexpr std::size_t kTextMax = 41;
-constexpr std::size_t kLabelsMax = 47;
-constexpr int kOpsMax = 4;
+namespace msf = korvdata::layout::msfile;
+namespace scr = korvdata::layout::script;
 
 std::int16_t word(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::int16_t>(get16(b, at));
@@ -35,7 +34,7 @@ std::string_view text_at(const Record& rec, std::size_t at, std::size_t max) {
 }
 
 bool is_labels(const Record& rec) {
-    return rec[0] == 2 || rec[0] == 3;
+    return rec[scr::kind] == scr::kind_labels || rec[scr::kind] == scr::kind_labels + 1;
 }
 
 } // namespace
@@ -45,29 +44,30 @@ std::uint8_t MS_ATTR(int index) {
 }
 
 void MS_SCREENOP(std::span<const std::uint8_t, 12> op, bool answers) {
-    const std::int16_t row = word(op, 2), col = word(op, 4), row2 = word(op, 6), col2 = word(op, 8);
-    const std::uint8_t attr = MS_ATTR(op[10]);
-    switch (op[0]) {
-    case 0: DS_CLEARWINDOW(row, col, row2, col2, attr); break;
-    case 1: DS_CLEARLINE(row, attr); break;
-    case 2:
+    const std::int16_t row = word(op, scr::op_row), col = word(op, scr::op_column),
+                       row2 = word(op, scr::op_row2), col2 = word(op, scr::op_column2);
+    const std::uint8_t attr = MS_ATTR(op[scr::op_attr]);
+    switch (op[scr::op_code]) {
+    case scr::op_clear_window: DS_CLEARWINDOW(row, col, row2, col2, attr); break;
+    case scr::op_clear_line: DS_CLEARLINE(row, attr); break;
+    case scr::op_clear_eol:
         DS_SETCURSOR(row, col);
         DS_CLEARREST('L', attr);
         break;
-    case 3:
+    case scr::op_clear_eop:
         DS_SETCURSOR(row, col);
         DS_CLEARREST('P', attr);
         break;
-    case 4: DS_CLEARSCREEN(attr); break;
-    case 5: DS_BEEP(); break;
-    case 6: DS_CURSOR('Y'); break;
-    case 7: DS_CURSOR('N'); break;
-    case 8: DS_SETCURSOR(row, col); break;
-    case 9: DS_CURSOR('S'); break;
-    case 10: DS_CURSOR('R'); break;
-    case 11: DS_CLEARWINDOW(23, 0, 23, 37, attr); break;
-    case 12:
-        if (answers) std::copy(op.begin() + 2, op.end(), MS_ANSWER.begin());
+    case scr::op_clear_screen: DS_CLEARSCREEN(attr); break;
+    case scr::op_beep: DS_BEEP(); break;
+    case scr::op_show_cursor: DS_CURSOR('Y'); break;
+    case scr::op_hide_cursor: DS_CURSOR('N'); break;
+    case scr::op_goto: DS_SETCURSOR(row, col); break;
+    case scr::op_save_cursor: DS_CURSOR('S'); break;
+    case scr::op_restore_cursor: DS_CURSOR('R'); break;
+    case scr::op_clear_message: DS_CLEARWINDOW(23, 0, 23, 37, attr); break;
+    case scr::op_answer:
+        if (answers) std::copy(op.begin() + 2, op.end(), MS_ANSWER.begin()); // bytes 2-11
         break;
     default: break;
     }
@@ -78,8 +78,10 @@ void MS_SHOW(char type, std::int16_t n) {
     int entry = n;
     if (type == 'P') {
         GL_CURPROMPT = n;
-        entry = n + 300;
-        if (!GL_OPTIONS[6] && MS_ENTRY(n + 600).first != 1) entry = n + 600;
+        entry = n + msf::primary_prompt_base;
+        if (!GL_OPTIONS[6] &&
+            MS_ENTRY(n + msf::alternative_prompt_base).first != msf::no_alternative)
+            entry = n + msf::alternative_prompt_base;
     } else if (type == 'F') {
         DS_DEFAULTBAR();
         DS_WRITEBAR(24, DS_DEFAULTLABELS);
@@ -97,24 +99,28 @@ void MS_SHOW(char type, std::int16_t n) {
     while (have) {
         Record next{};
         bool have_next = r + 1 <= e.last && MS_READRECORD(r + 1, next);
-        switch (rec[0]) {
-        case 0: {
-            const int count = std::min<int>(rec[2], kOpsMax);
+        switch (rec[scr::kind]) {
+        case scr::kind_ops: {
+            const int count = std::min<int>(rec[scr::op_count], msf::max_ops);
             for (int i = 0; i < count; ++i)
-                MS_SCREENOP(std::span<const std::uint8_t, 12>(rec.data() + 4 + 12 * i, 12), true);
+                MS_SCREENOP(std::span<const std::uint8_t, scr::op_size>(
+                                rec.data() + scr::ops + scr::op_size * i, scr::op_size),
+                            true);
             break;
         }
-        case 1:
-            DS_WRITEAT(word(rec, 2), word(rec, 4), MS_ATTR(rec[6]), text_at(rec, 8, kTextMax));
+        case scr::kind_text:
+            DS_WRITEAT(word(rec, scr::text_row), word(rec, scr::text_column),
+                       MS_ATTR(rec[scr::text_attr]),
+                       text_at(rec, scr::text, msf::text_capacity_dm));
             break;
-        case 2:
-        case 3: {
-            const std::uint8_t selector = rec[2];
-            plat::rtl::PStr<80> joined(text_at(rec, 4, kLabelsMax));
+        case scr::kind_labels:
+        case scr::kind_labels + 1: {
+            const std::uint8_t selector = rec[scr::labels_selector];
+            plat::rtl::PStr<80> joined(text_at(rec, scr::labels_text, msf::labels_capacity));
             // Label records of the same bar join up, inside this script only.
-            while (have_next && is_labels(next) && next[2] == selector) {
+            while (have_next && is_labels(next) && next[scr::labels_selector] == selector) {
                 joined.push_back(',');
-                joined.append(text_at(next, 4, kLabelsMax));
+                joined.append(text_at(next, scr::labels_text, msf::labels_capacity));
                 ++r;
                 have_next = r + 1 <= e.last && MS_READRECORD(r + 1, next);
             }

@@ -14,11 +14,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "dbm_runit.h"
-#include "dbm_store.h"
-#include "dbm_text.h"
-#include "dml.h"
-#include "layout.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/dbm_store.h"
+#include "platform/dbm/dbm_text.h"
+#include "platform/dbm/dml.h"
+#include "platform/dbm/layout.h"
 
 namespace {
 

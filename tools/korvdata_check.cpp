@@ -1,9 +1,9 @@
 // korvdata: parsing the per-program uses files and checking them against the compiled
 // ERFILE.DM, MSFILE.DM, MSFILE.KV, HELP.DM and HPFILE.DM.
-#include "korvdata_check.h"
+#include "tools/korvdata_check.h"
 
-#include "korvdata_layout.h"
-#include "korvdata_read.h"
+#include "tools/korvdata_layout.h"
+#include "tools/korvdata_read.h"
 
 #include <charconv>
 #include <filesystem>

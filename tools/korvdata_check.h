@@ -2,7 +2,7 @@
 // its sources; every one must exist in the compiled data directory.
 #pragma once
 
-#include "korvdata_model.h"
+#include "tools/korvdata_model.h"
 
 #include <string>
 #include <string_view>

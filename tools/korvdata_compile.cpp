@@ -1,10 +1,10 @@
 // korvdata: the compiler. Merges the definitions of all sources, refuses duplicates and
 // anything outside the records' limits, and lays out ERFILE.DM, MSFILE.DM, MSFILE.KV,
 // HELP.DM and HPFILE.DM in their fixed records.
-#include "korvdata_compile.h"
+#include "tools/korvdata_compile.h"
 
-#include "korvdata_layout.h"
 #include "platform/rtl/bytes.h"
+#include "tools/korvdata_layout.h"
 
 #include <algorithm>
 #include <map>

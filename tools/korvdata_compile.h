@@ -2,7 +2,7 @@
 // that the decompiler uses to prove a record can be written back from its source form.
 #pragma once
 
-#include "korvdata_model.h"
+#include "tools/korvdata_model.h"
 
 #include <cstdint>
 #include <string>

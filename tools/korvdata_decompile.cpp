@@ -1,13 +1,13 @@
 // korvdata: the decompiler. Each record is decoded into statements and encoded again;
 // only when that gives the same bytes is the statement form printed, else the record
 // is printed as raw bytes, so the printed source always compiles back to the file.
-#include "korvdata_decompile.h"
+#include "tools/korvdata_decompile.h"
 
-#include "korvdata_layout.h"
-#include "korvdata_parse.h"
-#include "korvdata_read.h"
 #include "platform/cp437/cp437.h"
 #include "platform/rtl/bytes.h"
+#include "tools/korvdata_layout.h"
+#include "tools/korvdata_parse.h"
+#include "tools/korvdata_read.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // decompile(compile(x)) is the canonical form of x; it compiles to the same bytes.
 #pragma once
 
-#include "korvdata_compile.h"
+#include "tools/korvdata_compile.h"
 
 #include <string>
 

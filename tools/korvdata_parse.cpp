@@ -1,9 +1,9 @@
 // korvdata: the source reader. Line by line: section headers, statements, texts in
 // double quotes (UTF-8, converted to CP437). The format is described in korvdata.cpp.
-#include "korvdata_parse.h"
+#include "tools/korvdata_parse.h"
 
-#include "korvdata_layout.h"
 #include "platform/cp437/cp437.h"
+#include "tools/korvdata_layout.h"
 
 #include <algorithm>
 #include <charconv>

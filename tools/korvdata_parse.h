@@ -1,7 +1,7 @@
 // korvdata: reading the text sources of the library files into the model.
 #pragma once
 
-#include "korvdata_model.h"
+#include "tools/korvdata_model.h"
 
 #include <string_view>
 

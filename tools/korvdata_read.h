@@ -1,7 +1,7 @@
 // korvdata: reading the binary library files back (decompiler and the uses check).
 #pragma once
 
-#include "korvdata_compile.h"
+#include "tools/korvdata_compile.h"
 
 #include <map>
 #include <set>

@@ -1,11 +1,11 @@
 // Tests of korvdata (tools/): source snippets against the bytes they compile to, the
 // refusals, the decompiler's round trip, text files, the uses check and the real data.
-#include "korvdata_check.h"
-#include "korvdata_compile.h"
-#include "korvdata_decompile.h"
-#include "korvdata_layout.h"
-#include "korvdata_parse.h"
-#include "korvdata_text.h"
+#include "tools/korvdata_check.h"
+#include "tools/korvdata_compile.h"
+#include "tools/korvdata_decompile.h"
+#include "tools/korvdata_layout.h"
+#include "tools/korvdata_parse.h"
+#include "tools/korvdata_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // korvdata: text files copied into the data directory with CR LF line ends and CP437
 // characters; PARAMS.DAT is checked line by line against what its readers take.
-#include "korvdata_text.h"
+#include "tools/korvdata_text.h"
 
 #include "platform/cp437/cp437.h"
 

@@ -2,7 +2,7 @@
 // like), written as the DOS programs read them.
 #pragma once
 
-#include "korvdata_compile.h"
+#include "tools/korvdata_compile.h"
 
 #include <string_view>
 

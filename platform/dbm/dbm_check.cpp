@@ -1,10 +1,10 @@
 // The integrity walk of a dictionary file.
-#include "dbm_check.h"
+#include "platform/dbm/dbm_check.h"
 
 #include <map>
 #include <set>
 
-#include "dbm_keys.h"
+#include "platform/dbm/dbm_keys.h"
 
 namespace plat::dbm {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dbm_store.h"
+#include "platform/dbm/dbm_store.h"
 
 namespace plat::dbm {
 

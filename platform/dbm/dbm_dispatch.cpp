@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "dbm_runit.h"
-#include "dbm_trace.h"
-#include "dml.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/dbm_trace.h"
+#include "platform/dbm/dml.h"
 
 namespace plat::dbm {
 

@@ -69,7 +69,7 @@
 // owned, becomes none. Statuses above 200 (dml.h) refuse misuse and change
 // nothing.
 // clang-format on
-#include "dbm_engine.h"
+#include "platform/dbm/dbm_engine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "dbm_schema.h"
-#include "dbm_store.h"
-#include "dml.h"
+#include "platform/dbm/dbm_schema.h"
+#include "platform/dbm/dbm_store.h"
+#include "platform/dbm/dml.h"
 
 namespace plat::dbm {
 

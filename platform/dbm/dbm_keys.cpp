@@ -1,5 +1,5 @@
 // Item values and comparable keys of the database manager stand-in.
-#include "dbm_keys.h"
+#include "platform/dbm/dbm_keys.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dbm_schema.h"
+#include "platform/dbm/dbm_schema.h"
 
 namespace plat::dbm {
 

@@ -3,10 +3,10 @@
 // it there and opens this process's run unit on the dictionary.
 #include <cstring>
 
-#include "dbm_runit.h"
-#include "dbm_trace.h"
-#include "dml.h"
-#include "machine.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/dbm_trace.h"
+#include "platform/dbm/dml.h"
+#include "platform/machine/machine.h"
 
 namespace plat::dbm {
 

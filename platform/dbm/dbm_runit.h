@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dbm_engine.h"
+#include "platform/dbm/dbm_engine.h"
 
 namespace plat::dbm {
 

@@ -1,12 +1,12 @@
 // The dictionary schema table of the database manager stand-in: every record
 // type, item and set the programs name, with the offsets of layout.h.
-#include "dbm_schema.h"
+#include "platform/dbm/dbm_schema.h"
 
 #include <array>
 #include <string>
 #include <unordered_map>
 
-#include "layout.h"
+#include "platform/dbm/layout.h"
 
 namespace plat::dbm {
 

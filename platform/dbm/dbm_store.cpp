@@ -1,6 +1,6 @@
 // The SQLite dictionary file of the database manager stand-in: opening with
 // format checks, creating, and the prepared statements every operation uses.
-#include "dbm_store.h"
+#include "platform/dbm/dbm_store.h"
 
 #include <algorithm>
 #include <cstdio>

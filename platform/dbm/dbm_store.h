@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "dbm_keys.h"
-#include "dbm_schema.h"
-#include "dml.h"
+#include "platform/dbm/dbm_keys.h"
+#include "platform/dbm/dbm_schema.h"
+#include "platform/dbm/dml.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,6 +1,6 @@
 // The dictionary text form of the database manager stand-in: the loader that
 // builds a dictionary file from it and the canonical dumper.
-#include "dbm_text.h"
+#include "platform/dbm/dbm_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dbm_keys.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dbm/dbm_keys.h"
 
 namespace plat::dbm::text {
 

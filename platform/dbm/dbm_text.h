@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "dbm_store.h"
+#include "platform/dbm/dbm_store.h"
 
 namespace plat::dbm::text {
 

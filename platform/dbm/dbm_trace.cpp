@@ -1,7 +1,7 @@
 // The operation trace (KORVELDIN_DMLTRACE=FILE): one line per operation,
 // appended with a single write so that the processes of one DOS machine can
 // share the file.
-#include "dbm_trace.h"
+#include "platform/dbm/dbm_trace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "dbm_runit.h"
+#include "platform/dbm/dbm_runit.h"
 
 namespace plat::dbm {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "dbm_engine.h"
-#include "dml.h"
+#include "platform/dbm/dbm_engine.h"
+#include "platform/dbm/dml.h"
 
 namespace plat::dbm {
 

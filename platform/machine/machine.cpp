@@ -1,6 +1,6 @@
 // The shared DOS machine: creation by the root, joining by children, the vector
 // table and the stack-like allocator of the 1 MiB.
-#include "machine.h"
+#include "platform/machine/machine.h"
 
 #include <cerrno>
 #include <cstdio>

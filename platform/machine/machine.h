@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "control_page.h"
+#include "platform/machine/control_page.h"
 
 namespace plat::machine {
 

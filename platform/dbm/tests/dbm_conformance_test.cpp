@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dbm_runit.h"
-#include "dbm_testing.h"
-#include "dml.h"
-#include "layout.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/dml.h"
+#include "platform/dbm/layout.h"
+#include "platform/dbm/tests/dbm_testing.h"
 
 namespace {
 

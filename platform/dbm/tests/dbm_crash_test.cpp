@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "dbm_check.h"
-#include "dbm_engine.h"
-#include "dbm_testing.h"
-#include "layout.h"
+#include "platform/dbm/dbm_check.h"
+#include "platform/dbm/dbm_engine.h"
+#include "platform/dbm/layout.h"
+#include "platform/dbm/tests/dbm_testing.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "dbm_check.h"
-#include "dbm_runit.h"
-#include "dbm_testing.h"
-#include "dbm_trace.h"
-#include "layout.h"
+#include "platform/dbm/dbm_check.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/dbm_trace.h"
+#include "platform/dbm/layout.h"
+#include "platform/dbm/tests/dbm_testing.h"
 
 namespace {
 

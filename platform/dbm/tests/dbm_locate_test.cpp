@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "dbm_runit.h"
-#include "dbm_testing.h"
-#include "machine.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/tests/dbm_testing.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

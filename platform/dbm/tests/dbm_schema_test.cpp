@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "dbm_schema.h"
-#include "layout.h"
+#include "platform/dbm/dbm_schema.h"
+#include "platform/dbm/layout.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dbm_keys.h"
-#include "dbm_store.h"
-#include "dbm_text.h"
+#include "platform/dbm/dbm_keys.h"
+#include "platform/dbm/dbm_store.h"
+#include "platform/dbm/dbm_text.h"
 
 namespace dbmtest {
 

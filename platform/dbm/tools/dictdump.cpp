@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "dbm_check.h"
-#include "dbm_store.h"
-#include "dbm_text.h"
+#include "platform/dbm/dbm_check.h"
+#include "platform/dbm/dbm_store.h"
+#include "platform/dbm/dbm_text.h"
 
 int main(int argc, char** argv) {
     using namespace plat::dbm;

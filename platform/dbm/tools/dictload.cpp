@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "dbm_text.h"
+#include "platform/dbm/dbm_text.h"
 
 int main(int argc, char** argv) {
     bool replace = false;

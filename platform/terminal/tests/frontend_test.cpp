@@ -5,7 +5,7 @@
 #include "platform/machine/machine.h"
 #include "platform/terminal/terminal.h"
 
-#include "pty_child.h"
+#include "platform/terminal/tests/pty_child.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // never by a process that does not own the terminal.
 #include "platform/terminal/tty.h"
 
-#include "pty_child.h"
+#include "platform/terminal/tests/pty_child.h"
 
 #include <gtest/gtest.h>
 
