@@ -147,60 +147,24 @@ DMLSTATUS Engine::call(std::uint16_t op, DmlArgs& a) {
 
 DMLSTATUS Engine::dispatch(std::uint16_t o, DmlArgs& a) {
     switch (o) {
-    case op::kFindFirstMember: return find_end(a, true);
-    case op::kFindLastMember: return find_end(a, false);
-    case op::kFindNextMember: return find_step(a, true);
-    case op::kFindPriorMember: return find_step(a, false);
-    case op::kFindFirstOwner: return find_owner(a, true);
-    case op::kFindNextOwner: return find_owner(a, false);
-    case op::kFindBySortKey: return find_key(a, false);
-    case op::kFindNearest: return find_key(a, true);
-    case op::kFindFirstWith: return find_with(a, true);
-    case op::kFindNextWith: return find_with(a, false);
-    case op::kFindByDbkey: return find_by_key(a);
-    case op::kFindMemberByDbkey: return find_member_by_key(a);
-    case op::kFindOwnerOfCurrent: return find_owner_of(a);
-    case op::kFindOwnerVia: return owner_via(a);
-    case op::kFirstUnderCurrent:
-    case op::kFirstUnderMember:
-    case op::kFirstUnderOwner:
-    case op::kFirstUnderDbkey: return first_under(a, o);
-    case op::kMemberToCurrent: return to_current(a);
-    case op::kClearMember: return clear(a);
-    case op::kOwnerToMember: return owner_to(a);
-    case op::kIsCurrent: return cur_.record != 0 && cur_.record == a.key ? 0 : status::kNone;
-    case op::kHasMember:
-    case op::kHasOwner: {
-        auto s = named_set(a);
-        if (!s) return status::kUnknownName;
-        DBKEY k = 0;
-        bool yes = o == op::kHasMember ? cur_.member[*s] != 0 : owner_of(*s, k);
-        return yes ? status::kOk : status::kNone;
-    }
-    case op::kGetCurrentDbkey: return get_key(a, Who::Current);
-    case op::kGetMemberDbkey: return get_key(a, Who::Member);
-    case op::kGetOwnerDbkey: return get_key(a, Who::Owner);
-    case op::kGetCurrent: return get_area(a, Who::Current);
-    case op::kGetMember: return get_area(a, Who::Member);
-    case op::kGetCurrentItem: return get_item(a, Who::Current);
-    case op::kGetMemberItem: return get_item(a, Who::Member);
-    case op::kGetOwnerItem: return get_item(a, Who::Owner);
-    case op::kCountMembers: return count(a);
-    case op::kPutCurrentItem: return put_item(a, Who::Current);
-    case op::kPutMemberItem: return put_item(a, Who::Member);
-    case op::kPutOwnerItem: return put_item(a, Who::Owner);
-    case op::kCreateRecord: return create(a);
-    case op::kDeleteCurrent: return erase(a, false);
-    case op::kDeleteMember: return erase(a, true);
-    case op::kInsertMember: return insert(a);
-    case op::kInsertOwner: return insert_as_owner(a);
-    case op::kRemoveMember: return remove(a);
-    case op::kEmptySet: return empty(a);
-    case op::kIntersect: return intersect(a);
-    case op::kErrorStop:
-    case op::kMode: return status::kOk;
+#define DBM_CASE_(NAME, K, NUM, SHAPE, HANDLER)                                                    \
+    case op::K: return HANDLER;
+        DML_OPERATIONS(DBM_CASE_)
+#undef DBM_CASE_
     default: return status::kBadOperation;
     }
+}
+
+DMLSTATUS Engine::is_current(const DmlArgs& a) const {
+    return cur_.record != 0 && cur_.record == a.key ? 0 : status::kNone;
+}
+
+DMLSTATUS Engine::has(const DmlArgs& a, bool member) const {
+    auto s = named_set(a);
+    if (!s) return status::kUnknownName;
+    DBKEY k = 0;
+    bool yes = member ? cur_.member[*s] != 0 : owner_of(*s, k);
+    return yes ? status::kOk : status::kNone;
 }
 
 // --- helpers ------------------------------------------------------------------
@@ -875,141 +839,6 @@ DMLSTATUS Engine::intersect(DmlArgs& a) {
     store_->commit();
     cur_.member[*s3] = 0;
     return common.empty() ? status::kNone : status::kOk;
-}
-
-// --- by name --------------------------------------------------------------------
-
-namespace {
-DmlArgs named(std::string_view names) {
-    DmlArgs a;
-    a.names = names;
-    return a;
-}
-} // namespace
-
-#define DBM_NAMED(fn, opcode)                                                                      \
-    DMLSTATUS Engine::fn(std::string_view names) {                                                 \
-        DmlArgs a = named(names);                                                                  \
-        return call(opcode, a);                                                                    \
-    }
-DBM_NAMED(find_first_member, op::kFindFirstMember)
-DBM_NAMED(find_last_member, op::kFindLastMember)
-DBM_NAMED(find_next_member, op::kFindNextMember)
-DBM_NAMED(find_prior_member, op::kFindPriorMember)
-DBM_NAMED(find_first_owner, op::kFindFirstOwner)
-DBM_NAMED(find_next_owner, op::kFindNextOwner)
-DBM_NAMED(find_owner_of_current, op::kFindOwnerOfCurrent)
-DBM_NAMED(find_owner_via, op::kFindOwnerVia)
-DBM_NAMED(first_under_current, op::kFirstUnderCurrent)
-DBM_NAMED(first_under_member, op::kFirstUnderMember)
-DBM_NAMED(first_under_owner, op::kFirstUnderOwner)
-DBM_NAMED(member_to_current, op::kMemberToCurrent)
-DBM_NAMED(clear_member, op::kClearMember)
-DBM_NAMED(owner_to_member, op::kOwnerToMember)
-DBM_NAMED(has_member, op::kHasMember)
-DBM_NAMED(has_owner, op::kHasOwner)
-DBM_NAMED(delete_member, op::kDeleteMember)
-DBM_NAMED(insert_member, op::kInsertMember)
-DBM_NAMED(insert_owner, op::kInsertOwner)
-DBM_NAMED(remove_member, op::kRemoveMember)
-DBM_NAMED(empty_set, op::kEmptySet)
-DBM_NAMED(intersect, op::kIntersect)
-#undef DBM_NAMED
-
-#define DBM_IN(fn, opcode)                                                                         \
-    DMLSTATUS Engine::fn(std::string_view names, std::span<const std::uint8_t> in) {               \
-        DmlArgs a = named(names);                                                                  \
-        a.in = in;                                                                                 \
-        return call(opcode, a);                                                                    \
-    }
-DBM_IN(find_by_sort_key, op::kFindBySortKey)
-DBM_IN(find_nearest, op::kFindNearest)
-DBM_IN(find_first_with, op::kFindFirstWith)
-DBM_IN(find_next_with, op::kFindNextWith)
-DBM_IN(put_current_item, op::kPutCurrentItem)
-DBM_IN(put_member_item, op::kPutMemberItem)
-DBM_IN(put_owner_item, op::kPutOwnerItem)
-DBM_IN(create_record, op::kCreateRecord)
-#undef DBM_IN
-
-#define DBM_OUT(fn, opcode)                                                                        \
-    DMLSTATUS Engine::fn(std::string_view names, std::span<std::uint8_t> out) {                    \
-        DmlArgs a = named(names);                                                                  \
-        a.out = out;                                                                               \
-        return call(opcode, a);                                                                    \
-    }
-DBM_OUT(get_member, op::kGetMember)
-DBM_OUT(get_current_item, op::kGetCurrentItem)
-DBM_OUT(get_member_item, op::kGetMemberItem)
-DBM_OUT(get_owner_item, op::kGetOwnerItem)
-#undef DBM_OUT
-
-DMLSTATUS Engine::find_by_dbkey(DBKEY key) {
-    DmlArgs a;
-    a.key = key;
-    return call(op::kFindByDbkey, a);
-}
-
-DMLSTATUS Engine::find_member_by_dbkey(std::string_view set, DBKEY key) {
-    DmlArgs a = named(set);
-    a.key = key;
-    return call(op::kFindMemberByDbkey, a);
-}
-
-DMLSTATUS Engine::first_under_dbkey(std::string_view set, DBKEY key) {
-    DmlArgs a = named(set);
-    a.key = key;
-    return call(op::kFirstUnderDbkey, a);
-}
-
-DMLSTATUS Engine::is_current(DBKEY key) {
-    DmlArgs a;
-    a.key = key;
-    return call(op::kIsCurrent, a);
-}
-
-DMLSTATUS Engine::get_current_dbkey(DBKEY& key) {
-    DmlArgs a;
-    DMLSTATUS st = call(op::kGetCurrentDbkey, a);
-    if (st == status::kOk) key = a.key;
-    return st;
-}
-
-DMLSTATUS Engine::get_member_dbkey(std::string_view set, DBKEY& key) {
-    DmlArgs a = named(set);
-    DMLSTATUS st = call(op::kGetMemberDbkey, a);
-    if (st == status::kOk) key = a.key;
-    return st;
-}
-
-DMLSTATUS Engine::get_owner_dbkey(std::string_view set, DBKEY& key) {
-    DmlArgs a = named(set);
-    DMLSTATUS st = call(op::kGetOwnerDbkey, a);
-    if (st == status::kOk) key = a.key;
-    return st;
-}
-
-DMLSTATUS Engine::get_current(std::span<std::uint8_t> area) {
-    DmlArgs a;
-    a.out = area;
-    return call(op::kGetCurrent, a);
-}
-
-DMLSTATUS Engine::count_members(std::string_view set, std::uint32_t& count) {
-    DmlArgs a = named(set);
-    DMLSTATUS st = call(op::kCountMembers, a);
-    if (st == status::kOk) count = a.count;
-    return st;
-}
-
-DMLSTATUS Engine::delete_current() {
-    DmlArgs a;
-    return call(op::kDeleteCurrent, a);
-}
-
-DMLSTATUS Engine::error_stop() {
-    DmlArgs a;
-    return call(op::kErrorStop, a);
 }
 
 std::string Engine::currency_text(std::string_view names) const {

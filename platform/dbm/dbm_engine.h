@@ -34,53 +34,6 @@ class Engine {
     // The entry: one operation by number.
     DMLSTATUS call(std::uint16_t op, DmlArgs& args);
 
-    // Each operation by name, through call().
-    DMLSTATUS find_first_member(std::string_view set);
-    DMLSTATUS find_last_member(std::string_view set);
-    DMLSTATUS find_next_member(std::string_view set);
-    DMLSTATUS find_prior_member(std::string_view set);
-    DMLSTATUS find_first_owner(std::string_view set);
-    DMLSTATUS find_next_owner(std::string_view set);
-    DMLSTATUS find_by_sort_key(std::string_view set, std::span<const std::uint8_t> key);
-    DMLSTATUS find_nearest(std::string_view set, std::span<const std::uint8_t> key);
-    DMLSTATUS find_first_with(std::string_view itemset, std::span<const std::uint8_t> value);
-    DMLSTATUS find_next_with(std::string_view itemset, std::span<const std::uint8_t> value);
-    DMLSTATUS find_by_dbkey(DBKEY key);
-    DMLSTATUS find_member_by_dbkey(std::string_view set, DBKEY key);
-    DMLSTATUS find_owner_of_current(std::string_view set);
-    DMLSTATUS find_owner_via(std::string_view sets);
-    DMLSTATUS first_under_current(std::string_view set);
-    DMLSTATUS first_under_member(std::string_view sets);
-    DMLSTATUS first_under_owner(std::string_view sets);
-    DMLSTATUS first_under_dbkey(std::string_view set, DBKEY key);
-    DMLSTATUS member_to_current(std::string_view set);
-    DMLSTATUS clear_member(std::string_view set);
-    DMLSTATUS owner_to_member(std::string_view sets);
-    DMLSTATUS is_current(DBKEY key);
-    DMLSTATUS has_member(std::string_view set);
-    DMLSTATUS has_owner(std::string_view set);
-    DMLSTATUS get_current_dbkey(DBKEY& key);
-    DMLSTATUS get_member_dbkey(std::string_view set, DBKEY& key);
-    DMLSTATUS get_owner_dbkey(std::string_view set, DBKEY& key);
-    DMLSTATUS get_current(std::span<std::uint8_t> area);
-    DMLSTATUS get_member(std::string_view set, std::span<std::uint8_t> area);
-    DMLSTATUS get_current_item(std::string_view item, std::span<std::uint8_t> area);
-    DMLSTATUS get_member_item(std::string_view itemset, std::span<std::uint8_t> area);
-    DMLSTATUS get_owner_item(std::string_view itemset, std::span<std::uint8_t> area);
-    DMLSTATUS count_members(std::string_view set, std::uint32_t& count);
-    DMLSTATUS put_current_item(std::string_view item, std::span<const std::uint8_t> value);
-    DMLSTATUS put_member_item(std::string_view itemset, std::span<const std::uint8_t> value);
-    DMLSTATUS put_owner_item(std::string_view itemset, std::span<const std::uint8_t> value);
-    DMLSTATUS create_record(std::string_view type, std::span<const std::uint8_t> area);
-    DMLSTATUS delete_current();
-    DMLSTATUS delete_member(std::string_view set);
-    DMLSTATUS insert_member(std::string_view set);
-    DMLSTATUS insert_owner(std::string_view set);
-    DMLSTATUS remove_member(std::string_view set);
-    DMLSTATUS empty_set(std::string_view set);
-    DMLSTATUS intersect(std::string_view sets);
-    DMLSTATUS error_stop();
-
     const Currency& currency() const { return cur_; }
     Store& store() { return *store_; }
     // What the last storage failure was (for the trace).
@@ -122,6 +75,8 @@ class Engine {
     DMLSTATUS remove(DmlArgs& a);
     DMLSTATUS empty(DmlArgs& a);
     DMLSTATUS intersect(DmlArgs& a);
+    DMLSTATUS is_current(const DmlArgs& a) const;
+    DMLSTATUS has(const DmlArgs& a, bool member) const;
 
     // Helpers.
     bool owner_of(SetId s, DBKEY& owner) const;

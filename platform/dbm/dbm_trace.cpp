@@ -54,13 +54,20 @@ void emit(const std::string& line) {
     (void)w;
 }
 
+DmlShape shape_of(std::uint16_t op) {
+    for (const DmlOperation& d : kDmlOperations)
+        if (d.op == op) return d.shape;
+    return DmlShape::None;
+}
+
 bool uses_key(std::uint16_t op) {
-    return op == op::kIsCurrent || op == op::kFindByDbkey || op == op::kFindMemberByDbkey ||
-           op == op::kFirstUnderDbkey;
+    const DmlShape s = shape_of(op);
+    return s == DmlShape::Key || s == DmlShape::NamesKey;
 }
 
 bool returns_key(std::uint16_t op) {
-    return op == op::kGetCurrentDbkey || op == op::kGetMemberDbkey || op == op::kGetOwnerDbkey;
+    const DmlShape s = shape_of(op);
+    return s == DmlShape::KeyOut || s == DmlShape::NamesKeyOut;
 }
 
 } // namespace
@@ -89,7 +96,7 @@ void trace_call(std::uint16_t op, const DmlArgs& a, DMLSTATUS st, const Engine* 
     line += " -> " + std::to_string(st);
     if (st == status::kOk) {
         if (returns_key(op)) line += " key=" + std::to_string(a.key);
-        if (op == op::kCountMembers) line += " count=" + std::to_string(a.count);
+        if (shape_of(op) == DmlShape::NamesCount) line += " count=" + std::to_string(a.count);
         if (!a.out.empty()) {
             line += " out=";
             bytes_text(line, a.out);

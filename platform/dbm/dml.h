@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/dbm/dml_ops.h"
+
 using DMLSTATUS = std::uint16_t;
 using DBKEY = std::uint16_t;
 
@@ -42,53 +44,35 @@ constexpr DMLSTATUS kReadOnly = 213;     // a change to a dictionary opened read
 
 // Operation numbers of the manager's entry.
 namespace op {
-constexpr std::uint16_t kIntersect = 1;
-constexpr std::uint16_t kIsCurrent = 6;
-constexpr std::uint16_t kCreateRecord = 8;
-constexpr std::uint16_t kErrorStop = 9;
-constexpr std::uint16_t kMode = 11;
-constexpr std::uint16_t kDeleteCurrent = 16;
-constexpr std::uint16_t kDeleteMember = 17;
-constexpr std::uint16_t kFindFirstMember = 20;
-constexpr std::uint16_t kFindFirstOwner = 21;
-constexpr std::uint16_t kFindLastMember = 23;
-constexpr std::uint16_t kFindFirstWith = 25;
-constexpr std::uint16_t kFindBySortKey = 26;
-constexpr std::uint16_t kFindNextMember = 27;
-constexpr std::uint16_t kFindNextWith = 28;
-constexpr std::uint16_t kFindNextOwner = 30;
-constexpr std::uint16_t kFindPriorMember = 36;
-constexpr std::uint16_t kGetCurrent = 39;
-constexpr std::uint16_t kGetMember = 40;
-constexpr std::uint16_t kGetCurrentItem = 42;
-constexpr std::uint16_t kGetMemberItem = 43;
-constexpr std::uint16_t kGetOwnerItem = 44;
-constexpr std::uint16_t kCountMembers = 45;
-constexpr std::uint16_t kInsertMember = 50;
-constexpr std::uint16_t kInsertOwner = 51;
-constexpr std::uint16_t kPutCurrentItem = 58;
-constexpr std::uint16_t kPutMemberItem = 59;
-constexpr std::uint16_t kPutOwnerItem = 60;
-constexpr std::uint16_t kRemoveMember = 65;
-constexpr std::uint16_t kEmptySet = 67;
-constexpr std::uint16_t kMemberToCurrent = 69;
-constexpr std::uint16_t kFindByDbkey = 72;
-constexpr std::uint16_t kFindOwnerOfCurrent = 74;
-constexpr std::uint16_t kFindOwnerVia = 76;
-constexpr std::uint16_t kClearMember = 77;
-constexpr std::uint16_t kOwnerToMember = 78;
-constexpr std::uint16_t kFindMemberByDbkey = 79;
-constexpr std::uint16_t kFirstUnderCurrent = 80;
-constexpr std::uint16_t kFirstUnderMember = 82;
-constexpr std::uint16_t kFirstUnderOwner = 84;
-constexpr std::uint16_t kFirstUnderDbkey = 85;
-constexpr std::uint16_t kGetCurrentDbkey = 86;
-constexpr std::uint16_t kGetMemberDbkey = 87;
-constexpr std::uint16_t kGetOwnerDbkey = 89;
-constexpr std::uint16_t kFindNearest = 107;
-constexpr std::uint16_t kHasMember = 108;
-constexpr std::uint16_t kHasOwner = 109;
+#define DML_OP_CONSTANT_(NAME, K, NUM, SHAPE, HANDLER) constexpr std::uint16_t K = NUM;
+DML_OPERATIONS(DML_OP_CONSTANT_)
+#undef DML_OP_CONSTANT_
 } // namespace op
+
+// What a DML_ function takes and gives back (the shapes of dml_ops.h).
+enum class DmlShape {
+    Names,
+    NamesIn,
+    NamesOut,
+    NamesKey,
+    NamesKeyOut,
+    NamesCount,
+    Key,
+    KeyOut,
+    Out,
+    None,
+    Mode
+};
+struct DmlOperation {
+    std::uint16_t op;
+    const char* name;
+    DmlShape shape;
+};
+inline constexpr DmlOperation kDmlOperations[] = {
+#define DML_OP_ROW_(NAME, K, NUM, SHAPE, HANDLER) {NUM, #NAME, DmlShape::SHAPE},
+    DML_OPERATIONS(DML_OP_ROW_)
+#undef DML_OP_ROW_
+};
 
 // The arguments of one call of the entry. names: "SET", "ITEM", "ITEM,SET",
 // "SET1,SET2" or "S1,S2,S3" (blanks around a name are ignored); in: a key,
@@ -104,6 +88,48 @@ struct DmlArgs {
     std::uint16_t mode = 0;
 };
 
+// A DML_ function's outputs: the key of a GET...DBKEY, the count of DML_COUNTMEMBERS.
+struct KeyOut {
+    DBKEY& key;
+};
+struct CountOut {
+    std::uint32_t& count;
+};
+
+namespace detail {
+inline void put(DmlArgs& a, std::string_view v) {
+    a.names = v;
+}
+inline void put(DmlArgs& a, std::span<const std::uint8_t> v) {
+    a.in = v;
+}
+inline void put(DmlArgs& a, std::span<std::uint8_t> v) {
+    a.out = v;
+}
+inline void put(DmlArgs& a, DBKEY v) {
+    a.key = v;
+}
+inline void put(DmlArgs&, KeyOut) {}
+inline void put(DmlArgs&, CountOut) {}
+template <class P> void take(const DmlArgs&, const P&) {}
+inline void take(const DmlArgs& a, const KeyOut& k) {
+    k.key = a.key;
+}
+inline void take(const DmlArgs& a, const CountOut& c) {
+    c.count = a.count;
+}
+} // namespace detail
+
+// One call through call(op, args) with a DML_ function's parameters in their order;
+// the outputs are written only when the status is 0.
+template <class Call, class... P> DMLSTATUS dml_invoke(Call&& call, std::uint16_t o, P... p) {
+    DmlArgs a;
+    (detail::put(a, p), ...);
+    const DMLSTATUS st = call(o, a);
+    if (st == status::kOk) (detail::take(a, p), ...);
+    return st;
+}
+
 // The entry: one operation of this process's run unit.
 DMLSTATUS dml_call(std::uint16_t op, DmlArgs& args);
 
@@ -117,48 +143,14 @@ bool install_manager();
 
 DMLSTATUS DML_LOCATE(std::uint16_t slot);
 
-DMLSTATUS DML_FINDFIRSTMEMBER(std::string_view set);
-DMLSTATUS DML_FINDLASTMEMBER(std::string_view set);
-DMLSTATUS DML_FINDNEXTMEMBER(std::string_view set);
-DMLSTATUS DML_FINDPRIORMEMBER(std::string_view set);
-DMLSTATUS DML_FINDFIRSTOWNER(std::string_view set);
-DMLSTATUS DML_FINDNEXTOWNER(std::string_view set);
-DMLSTATUS DML_FINDBYSORTKEY(std::string_view set, std::span<const std::uint8_t> key);
-DMLSTATUS DML_FINDNEAREST(std::string_view set, std::span<const std::uint8_t> key);
-DMLSTATUS DML_FINDFIRSTWITH(std::string_view itemset, std::span<const std::uint8_t> value);
-DMLSTATUS DML_FINDNEXTWITH(std::string_view itemset, std::span<const std::uint8_t> value);
-DMLSTATUS DML_FINDBYDBKEY(DBKEY key);
-DMLSTATUS DML_FINDMEMBERBYDBKEY(std::string_view set, DBKEY key);
-DMLSTATUS DML_FINDOWNEROFCURRENT(std::string_view set);
-DMLSTATUS DML_FINDOWNERVIA(std::string_view sets);
-DMLSTATUS DML_FIRSTUNDERCURRENT(std::string_view set);
-DMLSTATUS DML_FIRSTUNDERMEMBER(std::string_view sets);
-DMLSTATUS DML_FIRSTUNDEROWNER(std::string_view sets);
-DMLSTATUS DML_FIRSTUNDERDBKEY(std::string_view set, DBKEY key);
-DMLSTATUS DML_MEMBERTOCURRENT(std::string_view set);
-DMLSTATUS DML_CLEARMEMBER(std::string_view set);
-DMLSTATUS DML_OWNERTOMEMBER(std::string_view sets);
-DMLSTATUS DML_ISCURRENT(DBKEY key);
-DMLSTATUS DML_HASMEMBER(std::string_view set);
-DMLSTATUS DML_HASOWNER(std::string_view set);
-DMLSTATUS DML_GETCURRENTDBKEY(DBKEY& key);
-DMLSTATUS DML_GETMEMBERDBKEY(std::string_view set, DBKEY& key);
-DMLSTATUS DML_GETOWNERDBKEY(std::string_view set, DBKEY& key);
-DMLSTATUS DML_GETCURRENT(std::span<std::uint8_t> area);
-DMLSTATUS DML_GETMEMBER(std::string_view set, std::span<std::uint8_t> area);
-DMLSTATUS DML_GETCURRENTITEM(std::string_view item, std::span<std::uint8_t> area);
-DMLSTATUS DML_GETMEMBERITEM(std::string_view itemset, std::span<std::uint8_t> area);
-DMLSTATUS DML_GETOWNERITEM(std::string_view itemset, std::span<std::uint8_t> area);
-DMLSTATUS DML_COUNTMEMBERS(std::string_view set, std::uint32_t& count);
-DMLSTATUS DML_PUTCURRENTITEM(std::string_view item, std::span<const std::uint8_t> value);
-DMLSTATUS DML_PUTMEMBERITEM(std::string_view itemset, std::span<const std::uint8_t> value);
-DMLSTATUS DML_PUTOWNERITEM(std::string_view itemset, std::span<const std::uint8_t> value);
-DMLSTATUS DML_CREATERECORD(std::string_view type, std::span<const std::uint8_t> area);
-DMLSTATUS DML_DELETECURRENT();
-DMLSTATUS DML_DELETEMEMBER(std::string_view set);
-DMLSTATUS DML_INSERTMEMBER(std::string_view set);
-DMLSTATUS DML_INSERTOWNER(std::string_view set);
-DMLSTATUS DML_REMOVEMEMBER(std::string_view set);
-DMLSTATUS DML_EMPTYSET(std::string_view set);
-DMLSTATUS DML_INTERSECT(std::string_view sets);
-DMLSTATUS DML_ERRORSTOP();
+// DML_NAME for every row of DML_OPERATIONS but MODE, with its shape's parameters:
+//   Names (names)           NamesIn (names, in)      NamesOut (names, out)
+//   NamesKey (names, key)   NamesKeyOut (names, DBKEY& key)
+//   NamesCount (names, std::uint32_t& count)          Key (key)   KeyOut (DBKEY& key)
+//   Out (out)               None ()
+// e.g. DML_FINDBYSORTKEY(std::string_view set, std::span<const std::uint8_t> key).
+#define DML_DECLARE_FN_(NAME, K, PARAMS, ARGS) DMLSTATUS DML_##NAME PARAMS;
+#define DML_DECLARE_ROW_(NAME, K, NUM, SHAPE, HANDLER) DML_SHAPE_##SHAPE(DML_DECLARE_FN_, NAME, K)
+DML_OPERATIONS(DML_DECLARE_ROW_)
+#undef DML_DECLARE_ROW_
+#undef DML_DECLARE_FN_

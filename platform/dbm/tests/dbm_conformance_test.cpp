@@ -507,9 +507,10 @@ TEST_P(Conformance, Run) {
         std::size_t slash = want.find('/'), eq = want.find('=');
         std::string set = want.substr(0, slash), item = want.substr(slash + 1, eq - slash - 1);
         std::string got, sep;
-        for (DMLSTATUS st = e->find_first_member(set); st == OK; st = e->find_next_member(set)) {
+        for (DMLSTATUS st = dml(*e).FINDFIRSTMEMBER(set); st == OK;
+             st = dml(*e).FINDNEXTMEMBER(set)) {
             Bytes area(256, 0);
-            ASSERT_EQ(e->get_member_item(item + "," + set, area), OK);
+            ASSERT_EQ(dml(*e).GETMEMBERITEM(item + "," + set, area), OK);
             got += sep + item_text(item, area);
             sep = ",";
         }

@@ -50,25 +50,26 @@ std::string renamed(int i) {
     Bytes customer = T(L::kPdName, "CUSTOMER"), sales = T(L::kPdName, "SALES");
     for (int i = 0;; ++i) {
         // A new default (CO_SETDEFAULT).
-        if (e->find_by_sort_key("V0300", T(5, key_of(i))) != status::kNone) _exit(4);
-        if (e->create_record("SYSPARAM", sysparam(key_of(i), "v")) != 0) _exit(5);
+        if (dml(*e).FINDBYSORTKEY("V0300", T(5, key_of(i))) != status::kNone) _exit(4);
+        if (dml(*e).CREATERECORD("SYSPARAM", sysparam(key_of(i), "v")) != 0) _exit(5);
         say("create " + std::to_string(i));
         // A counter overwritten in place.
-        if (e->find_by_sort_key("V0300", T(5, "QXPDS")) != 0) _exit(6);
-        if (e->put_current_item("SYSVAL", T(65, std::to_string(i))) != 0) _exit(7);
+        if (dml(*e).FINDBYSORTKEY("V0300", T(5, "QXPDS")) != 0) _exit(6);
+        if (dml(*e).PUTCURRENTITEM("SYSVAL", T(65, std::to_string(i))) != 0) _exit(7);
         say("put " + std::to_string(i));
         // A description line appended (CTX_SAVE), and a rename that re-sorts.
-        if (e->find_by_sort_key("PDSNAMES", sales) != 0 ||
-            e->first_under_member("PDRECS,PDSNAMES") != 0 ||
-            e->find_by_sort_key("PDRECS", customer) != 0 ||
-            e->first_under_member("DESCRIPS,PDRECS") != 0 || e->find_last_member("DESCRIPS") != 0)
+        if (dml(*e).FINDBYSORTKEY("PDSNAMES", sales) != 0 ||
+            dml(*e).FIRSTUNDERMEMBER("PDRECS,PDSNAMES") != 0 ||
+            dml(*e).FINDBYSORTKEY("PDRECS", customer) != 0 ||
+            dml(*e).FIRSTUNDERMEMBER("DESCRIPS,PDRECS") != 0 ||
+            dml(*e).FINDLASTMEMBER("DESCRIPS") != 0)
             _exit(8);
-        if (e->create_record("DESCLINE", T(65, "line " + std::to_string(i))) != 0) _exit(9);
-        if (e->insert_member("DESCRIPS") != 0) _exit(10);
+        if (dml(*e).CREATERECORD("DESCLINE", T(65, "line " + std::to_string(i))) != 0) _exit(9);
+        if (dml(*e).INSERTMEMBER("DESCRIPS") != 0) _exit(10);
         say("line " + std::to_string(i));
-        if (e->find_first_member("PDRECS") != 0) _exit(11);
+        if (dml(*e).FINDFIRSTMEMBER("PDRECS") != 0) _exit(11);
         std::string name = renamed(i);
-        if (e->put_member_item("PDRNAME,PDRECS", T(33, name)) != 0) _exit(12);
+        if (dml(*e).PUTMEMBERITEM("PDRNAME,PDRECS", T(33, name)) != 0) _exit(12);
         say("rename " + std::to_string(i));
     }
 }
@@ -120,24 +121,24 @@ TEST_P(Crash, ReturnedChangesSurviveSigkill) {
     auto e = Engine::open(db.string(), error);
     ASSERT_TRUE(e) << error;
     for (int k = 0; k <= creates; ++k)
-        ASSERT_EQ(e->find_by_sort_key("V0300", T(5, key_of(k))), 0) << key_of(k);
-    ASSERT_EQ(e->find_by_sort_key("V0300", T(5, "QXPDS")), 0);
+        ASSERT_EQ(dml(*e).FINDBYSORTKEY("V0300", T(5, key_of(k))), 0) << key_of(k);
+    ASSERT_EQ(dml(*e).FINDBYSORTKEY("V0300", T(5, "QXPDS")), 0);
     std::uint8_t v[66];
-    ASSERT_EQ(e->get_current_item("SYSVAL", v), 0);
+    ASSERT_EQ(dml(*e).GETCURRENTITEM("SYSVAL", v), 0);
     int counter = text_of(v) == "SALES" ? -1 : std::stoi(text_of(v));
     EXPECT_TRUE(counter == puts || counter == puts + 1) << counter << " after put " << puts;
-    ASSERT_EQ(e->find_by_sort_key("PDSNAMES", T(33, "SALES")), 0);
-    ASSERT_EQ(e->first_under_member("PDRECS,PDSNAMES"), 0);
-    ASSERT_EQ(e->find_by_sort_key("PDRECS", T(33, "CUSTOMER")), 0);
-    ASSERT_EQ(e->first_under_member("DESCRIPS,PDRECS"), 0);
+    ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDSNAMES", T(33, "SALES")), 0);
+    ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0);
+    ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDRECS", T(33, "CUSTOMER")), 0);
+    ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("DESCRIPS,PDRECS"), 0);
     std::uint32_t n = 0;
-    ASSERT_EQ(e->count_members("DESCRIPS", n), 0);
+    ASSERT_EQ(dml(*e).COUNTMEMBERS("DESCRIPS", n), 0);
     EXPECT_GE(static_cast<int>(n), 2 + desc_lines + 1);
     EXPECT_LE(static_cast<int>(n), 2 + desc_lines + 2);
     if (renames >= 0) {
         std::string name = renamed(renames);
-        bool found = e->find_by_sort_key("PDRECS", T(33, name)) == 0 ||
-                     e->find_by_sort_key("PDRECS", T(33, renamed(renames + 1))) == 0;
+        bool found = dml(*e).FINDBYSORTKEY("PDRECS", T(33, name)) == 0 ||
+                     dml(*e).FINDBYSORTKEY("PDRECS", T(33, renamed(renames + 1))) == 0;
         EXPECT_TRUE(found) << name;
     }
     CheckReport rep = check_dictionary(e->store());
@@ -163,25 +164,25 @@ TEST(Full, TheLastKeyGivesSeventeenAndNothingIsStored) {
     auto e = Engine::open(db.string(), error);
     ASSERT_TRUE(e) << error;
     ASSERT_EQ(e->store().record_count(), 65534u);
-    ASSERT_EQ(e->create_record("DESCLINE", T(65, "65535th")), 0);
+    ASSERT_EQ(dml(*e).CREATERECORD("DESCLINE", T(65, "65535th")), 0);
     DBKEY last = 0;
-    ASSERT_EQ(e->get_current_dbkey(last), 0);
+    ASSERT_EQ(dml(*e).GETCURRENTDBKEY(last), 0);
     EXPECT_EQ(last, 65535);
-    EXPECT_EQ(e->create_record("DESCLINE", T(65, "one too many")), status::kFull);
-    EXPECT_EQ(e->create_record("SYSPARAM", sysparam("B", "x")), status::kFull);
+    EXPECT_EQ(dml(*e).CREATERECORD("DESCLINE", T(65, "one too many")), status::kFull);
+    EXPECT_EQ(dml(*e).CREATERECORD("SYSPARAM", sysparam("B", "x")), status::kFull);
     EXPECT_EQ(e->store().record_count(), 65535u);
     std::uint32_t n = 0;
-    ASSERT_EQ(e->count_members("V0300", n), 0);
+    ASSERT_EQ(dml(*e).COUNTMEMBERS("V0300", n), 0);
     EXPECT_EQ(n, 1u);
-    EXPECT_EQ(e->get_current_dbkey(last), 0);
+    EXPECT_EQ(dml(*e).GETCURRENTDBKEY(last), 0);
     EXPECT_EQ(last, 65535); // the refused create moved no currency
     // A freed key is used again.
-    ASSERT_EQ(e->find_by_dbkey(1000), 0);
-    ASSERT_EQ(e->delete_current(), 0);
-    ASSERT_EQ(e->create_record("SYSPARAM", sysparam("B", "x")), 0);
-    ASSERT_EQ(e->get_current_dbkey(last), 0);
+    ASSERT_EQ(dml(*e).FINDBYDBKEY(1000), 0);
+    ASSERT_EQ(dml(*e).DELETECURRENT(), 0);
+    ASSERT_EQ(dml(*e).CREATERECORD("SYSPARAM", sysparam("B", "x")), 0);
+    ASSERT_EQ(dml(*e).GETCURRENTDBKEY(last), 0);
     EXPECT_EQ(last, 1000);
-    ASSERT_EQ(e->count_members("V0300", n), 0);
+    ASSERT_EQ(dml(*e).COUNTMEMBERS("V0300", n), 0);
     EXPECT_EQ(n, 2u);
 }
 

@@ -241,11 +241,11 @@ TEST(Durability, ReadOnlyDictionaryRefusesChanges) {
     std::string error;
     auto e = Engine::open((dir / "d.db").string(), error, Store::Mode::ReadOnly);
     ASSERT_TRUE(e) << error;
-    ASSERT_EQ(e->find_first_member("V0300"), 0);
-    EXPECT_EQ(e->put_current_item("SYSVAL", T(65, "X")), status::kReadOnly);
-    EXPECT_EQ(e->delete_current(), status::kReadOnly);
+    ASSERT_EQ(dml(*e).FINDFIRSTMEMBER("V0300"), 0);
+    EXPECT_EQ(dml(*e).PUTCURRENTITEM("SYSVAL", T(65, "X")), status::kReadOnly);
+    EXPECT_EQ(dml(*e).DELETECURRENT(), status::kReadOnly);
     std::uint8_t v[66];
-    ASSERT_EQ(e->get_current_item("SYSVAL", v), 0);
+    ASSERT_EQ(dml(*e).GETCURRENTITEM("SYSVAL", v), 0);
     EXPECT_EQ(text_of(v), "000011");
 }
 
@@ -259,21 +259,21 @@ TEST(Durability, PutOnARecordAnotherProcessDamagedOrErased) {
     auto other = Engine::open((dir / "d.db").string(), error);
     ASSERT_TRUE(writer && other) << error;
     Bytes key = T(5, "DGLOB");
-    ASSERT_EQ(writer->find_by_sort_key("V0300", key), 0);
-    ASSERT_EQ(other->find_by_sort_key("V0300", key), 0);
+    ASSERT_EQ(dml(*writer).FINDBYSORTKEY("V0300", key), 0);
+    ASSERT_EQ(dml(*other).FINDBYSORTKEY("V0300", key), 0);
     DBKEY k = 0;
-    ASSERT_EQ(writer->get_current_dbkey(k), 0);
+    ASSERT_EQ(dml(*writer).GETCURRENTDBKEY(k), 0);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "d.db").c_str(), &raw), SQLITE_OK);
     std::string cut = "UPDATE rec SET data=substr(data, 1, 3) WHERE dbkey=" + std::to_string(k);
     ASSERT_EQ(sqlite3_exec(raw, cut.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
-    EXPECT_EQ(writer->put_current_item("SYSVAL", T(65, "CHANGED")), status::kItemNotInType);
+    EXPECT_EQ(dml(*writer).PUTCURRENTITEM("SYSVAL", T(65, "CHANGED")), status::kItemNotInType);
     std::uint8_t v[66];
-    EXPECT_EQ(writer->get_current_item("SYSVAL", v), status::kItemNotInType);
-    ASSERT_EQ(other->delete_current(), 0);
-    EXPECT_EQ(writer->put_current_item("SYSVAL", T(65, "CHANGED")), status::kNoMember);
-    EXPECT_EQ(writer->get_current_item("SYSVAL", v), status::kNoMember);
+    EXPECT_EQ(dml(*writer).GETCURRENTITEM("SYSVAL", v), status::kItemNotInType);
+    ASSERT_EQ(dml(*other).DELETECURRENT(), 0);
+    EXPECT_EQ(dml(*writer).PUTCURRENTITEM("SYSVAL", T(65, "CHANGED")), status::kNoMember);
+    EXPECT_EQ(dml(*writer).GETCURRENTITEM("SYSVAL", v), status::kNoMember);
 }
 
 TEST(Durability, AnotherProcessSeesEachChangeAtOnce) {
@@ -284,32 +284,32 @@ TEST(Durability, AnotherProcessSeesEachChangeAtOnce) {
     auto reader = Engine::open((dir / "d.db").string(), error);
     ASSERT_TRUE(writer && reader);
     Bytes key = T(5, "DGLOB");
-    ASSERT_EQ(writer->find_by_sort_key("V0300", key), 0);
-    ASSERT_EQ(reader->find_by_sort_key("V0300", key), 0);
+    ASSERT_EQ(dml(*writer).FINDBYSORTKEY("V0300", key), 0);
+    ASSERT_EQ(dml(*reader).FINDBYSORTKEY("V0300", key), 0);
     for (int i = 0; i < 3; ++i) {
         std::string v = "10101" + std::to_string(i);
-        ASSERT_EQ(writer->put_current_item("SYSVAL", T(65, v)), 0);
+        ASSERT_EQ(dml(*writer).PUTCURRENTITEM("SYSVAL", T(65, v)), 0);
         std::uint8_t got[66];
-        ASSERT_EQ(reader->get_current_item("SYSVAL", got), 0);
+        ASSERT_EQ(dml(*reader).GETCURRENTITEM("SYSVAL", got), 0);
         EXPECT_EQ(text_of(got), v);
     }
     // The reader's currency survives the other's change of order.
-    ASSERT_EQ(writer->find_first_member("PDSNAMES"), 0);
-    ASSERT_EQ(writer->first_under_member("PDRECS,PDSNAMES"), 0);
-    ASSERT_EQ(reader->find_first_member("PDSNAMES"), 0);
-    ASSERT_EQ(reader->first_under_member("PDRECS,PDSNAMES"), 0); // ACCOUNT
-    ASSERT_EQ(writer->put_member_item("PDRNAME,PDRECS", T(33, "ZEBRA")), 0);
-    EXPECT_EQ(reader->find_next_member("PDRECS"), status::kNone); // ZEBRA is last now
-    ASSERT_EQ(reader->find_first_member("PDRECS"), 0);            // BRANCH
-    ASSERT_EQ(writer->find_first_member("PDRECS"), 0);            // the writer on BRANCH too
-    ASSERT_EQ(writer->put_member_item("PDRNAME,PDRECS", T(33, "ALPHA")), 0);
-    ASSERT_EQ(reader->find_next_member("PDRECS"), 0);
+    ASSERT_EQ(dml(*writer).FINDFIRSTMEMBER("PDSNAMES"), 0);
+    ASSERT_EQ(dml(*writer).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0);
+    ASSERT_EQ(dml(*reader).FINDFIRSTMEMBER("PDSNAMES"), 0);
+    ASSERT_EQ(dml(*reader).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0); // ACCOUNT
+    ASSERT_EQ(dml(*writer).PUTMEMBERITEM("PDRNAME,PDRECS", T(33, "ZEBRA")), 0);
+    EXPECT_EQ(dml(*reader).FINDNEXTMEMBER("PDRECS"), status::kNone); // ZEBRA is last now
+    ASSERT_EQ(dml(*reader).FINDFIRSTMEMBER("PDRECS"), 0);            // BRANCH
+    ASSERT_EQ(dml(*writer).FINDFIRSTMEMBER("PDRECS"), 0);            // the writer on BRANCH too
+    ASSERT_EQ(dml(*writer).PUTMEMBERITEM("PDRNAME,PDRECS", T(33, "ALPHA")), 0);
+    ASSERT_EQ(dml(*reader).FINDNEXTMEMBER("PDRECS"), 0);
     std::uint8_t second[34];
-    ASSERT_EQ(reader->get_member_item("PDRNAME,PDRECS", second), 0);
+    ASSERT_EQ(dml(*reader).GETMEMBERITEM("PDRNAME,PDRECS", second), 0);
     EXPECT_EQ(text_of(second), "CUSTOMER"); // ALPHA, CUSTOMER, ZEBRA
-    ASSERT_EQ(reader->find_last_member("PDRECS"), 0);
+    ASSERT_EQ(dml(*reader).FINDLASTMEMBER("PDRECS"), 0);
     std::uint8_t name[34];
-    ASSERT_EQ(reader->get_member_item("PDRNAME,PDRECS", name), 0);
+    ASSERT_EQ(dml(*reader).GETMEMBERITEM("PDRNAME,PDRECS", name), 0);
     EXPECT_EQ(text_of(name), "ZEBRA");
 }
 

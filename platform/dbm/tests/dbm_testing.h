@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dbm/dbm_engine.h"
 #include "platform/dbm/dbm_keys.h"
 #include "platform/dbm/dbm_store.h"
 #include "platform/dbm/dbm_text.h"
@@ -74,6 +75,31 @@ inline std::string dump_of(const fs::path& db) {
     if (!st) return "";
     EXPECT_TRUE(plat::dbm::text::dump(*st, out, error)) << error;
     return out;
+}
+
+// The engine's operations by name, for tests that run an engine without the entry:
+// dml(*e).FINDFIRSTMEMBER("PDRECS"). The same rows and shapes as the DML_ functions.
+class Dml {
+  public:
+    explicit Dml(plat::dbm::Engine& e) : e_(e) {}
+#define DBMTEST_FN_(NAME, K, PARAMS, ARGS)                                                         \
+    DMLSTATUS NAME PARAMS {                                                                        \
+        return plat::dbm::dml_invoke(                                                              \
+            [this](std::uint16_t o, plat::dbm::DmlArgs& a) { return e_.call(o, a); },              \
+            plat::dbm::op::K DBMTEST_ARGS_ ARGS);                                                  \
+    }
+#define DBMTEST_ARGS_(...) __VA_OPT__(, ) __VA_ARGS__
+#define DBMTEST_ROW_(NAME, K, NUM, SHAPE, HANDLER) DML_SHAPE_##SHAPE(DBMTEST_FN_, NAME, K)
+    DML_OPERATIONS(DBMTEST_ROW_)
+#undef DBMTEST_ROW_
+#undef DBMTEST_ARGS_
+#undef DBMTEST_FN_
+
+  private:
+    plat::dbm::Engine& e_;
+};
+inline Dml dml(plat::dbm::Engine& e) {
+    return Dml(e);
 }
 
 // Values as the programs pass them.

@@ -63,9 +63,9 @@ record RFE F
     std::string error;
     auto e = Engine::open((dir / "d.db").string(), error);
     ASSERT_TRUE(e) << error;
-    ASSERT_EQ(e->find_first_member("PDSNAMES"), 0);
+    ASSERT_EQ(dml(*e).FINDFIRSTMEMBER("PDSNAMES"), 0);
     std::uint8_t name[34];
-    ASSERT_EQ(e->get_member_item("PDSCNAME,PDSNAMES", name), 0);
+    ASSERT_EQ(dml(*e).GETMEMBERITEM("PDSCNAME,PDSNAMES", name), 0);
     EXPECT_EQ(name[0], 4);
     EXPECT_EQ(name[4], 0x90);
 }
