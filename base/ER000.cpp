@@ -11,7 +11,7 @@
 #include "base/KB001.h"
 #include "platform/bios/bios.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 #include "tools/korvdata_layout.h"
 
 #include <optional>

@@ -19,6 +19,7 @@
 #include "platform/dbm/dbm_text.h"
 #include "platform/dbm/dml.h"
 #include "platform/dbm/layout.h"
+#include "tests/driver/driver.h"
 
 namespace {
 
@@ -38,12 +39,9 @@ Bytes I16(int v) {
     return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF)};
 }
 
-fs::path& dir() {
-    static fs::path d = [] {
-        std::string tmpl = (fs::temp_directory_path() / "korv-dbm-bench-XXXXXX").string();
-        return fs::path(mkdtemp(tmpl.data()));
-    }();
-    return d;
+const fs::path& dir() {
+    static korv::test::TempDir d;
+    return d.path();
 }
 
 // A dictionary with one schema of 350 records (PDRWORK 0..6), opened as the run unit.
@@ -313,7 +311,5 @@ int main(int argc, char** argv) {
     Ratios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(dir(), ec);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <spawn.h>
 #include <sstream>
@@ -22,6 +23,7 @@
 
 #include "diagramgen/tests/gen_fixture.h"
 #include "platform/dbm/dbm_text.h"
+#include "tests/driver/driver.h"
 
 extern char** environ;
 
@@ -123,6 +125,7 @@ bool have_dot() {
 // One generated schema with its dictionary and a work folder.
 struct Case {
     gentest::Graph graph;
+    std::shared_ptr<korv::test::TempDir> tmp; // the work folder, gone with the case
     fs::path dir;
     std::vector<Point> vorel2; // from the last vorel2 run
     Measures vorel2m;
@@ -131,11 +134,6 @@ struct Case {
 // The cases of the run; their work folders go when the program ends.
 struct Cases {
     std::map<std::pair<int, bool>, Case> all;
-    ~Cases() {
-        std::error_code ec;
-        for (auto& [k, c] : all)
-            fs::remove_all(c.dir, ec);
-    }
 };
 
 Case& prepare(int n, bool cycles) {
@@ -147,8 +145,8 @@ Case& prepare(int n, bool cycles) {
     Case& c = cases[key];
     const int s = n * 143 / 100;
     c.graph = gentest::random_graph(n, s, 7u + static_cast<unsigned>(n), cycles, "BENCH");
-    std::string tmpl = (fs::temp_directory_path() / "vorel2-bench-XXXXXX").string();
-    c.dir = mkdtemp(tmpl.data());
+    c.tmp = std::make_shared<korv::test::TempDir>();
+    c.dir = c.tmp->path();
     std::string error;
     if (!plat::dbm::text::load(gentest::dictionary_text({c.graph}), "bench",
                                (c.dir / "dictionary.db").string(), true, error))

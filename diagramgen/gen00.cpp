@@ -10,7 +10,7 @@
 #include "base/DS004.h"
 #include "base/KB001.h"
 #include "diagramgen/gen01a.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 namespace {
 

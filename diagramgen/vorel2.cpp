@@ -14,7 +14,7 @@
 #include "diagramgen/gen01b.h"
 #include "diagramgen/gen03.h"
 #include "platform/rtl/files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/startup.h"
 
 namespace {
 

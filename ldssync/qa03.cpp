@@ -11,7 +11,7 @@
 #include "base/KB001.h"
 #include "base/MS001.h"
 #include "ldssync/qa00.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 NameGrid NAMEGRID;
 

@@ -19,7 +19,7 @@
 #include "menu/MN005.h"
 #include "menu/MN006.h"
 #include "platform/dbm/dml.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 namespace {
 

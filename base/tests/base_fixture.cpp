@@ -14,7 +14,7 @@
 #include "platform/bios/headless.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/bytes.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -148,8 +148,8 @@ void BaseTest::SetUp() {
     plat::machine::detach();
     unsetenv("KORVELDIN_MACHINE");
     unsetenv("KORVELDIN_KEYS");
-    std::string tmpl = (fs::temp_directory_path() / "korv-base-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
+    tmp_ = std::make_unique<korv::test::TempDir>();
+    dir_ = tmp_->path();
     screens_ = dir_ / "screens";
     fs::create_directories(screens_);
     setenv("KORVELDIN_SCREEN", screens_.c_str(), 1);
@@ -181,8 +181,11 @@ void BaseTest::TearDown() {
     plat::bios::finish_frontend();
     plat::machine::detach();
     unsetenv("KORVELDIN_SCREEN");
-    std::error_code ec;
-    if (!std::getenv("KORVELDIN_TEST_KEEP")) fs::remove_all(dir_, ec);
+    tmp_.reset();
+}
+
+std::string BaseTest::snap(const std::string& name) const {
+    return korv::test::read_file(dir_ / "screens" / (name + ".txt"));
 }
 
 void BaseTest::write(const std::string& name, const std::string& bytes) const {

@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/driver/driver.h"
 
 namespace basetest {
 
@@ -60,6 +63,8 @@ class BaseTest : public ::testing::Test {
     std::filesystem::path dir() const { return dir_; }
     void write(const std::string& name, const std::string& bytes) const;
     void keys(const std::string& script) const;
+    // The screen dump NAME (screens/NAME.txt), text and attributes.
+    std::string snap(const std::string& name) const;
 
     // Runs body under the run-time's runner: the exit code (0 when it returned)
     // and the error report it printed.
@@ -74,6 +79,7 @@ class BaseTest : public ::testing::Test {
     int beeps() const;
 
   private:
+    std::unique_ptr<korv::test::TempDir> tmp_;
     std::filesystem::path dir_;
     std::filesystem::path screens_;
 };

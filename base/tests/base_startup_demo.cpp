@@ -4,7 +4,7 @@
 #include "base/DS000.h"
 #include "base/IN000.h"
 #include "base/KB001.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/startup.h"
 
 namespace {
 

@@ -30,12 +30,6 @@ class Errors : public BaseTest {
         ER_OPEN();
         DS_STATE.hotkeys = true;
     }
-    std::string snap(const std::string& name) const {
-        std::ifstream f(dir() / "screens" / (name + ".txt"));
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
 };
 
 TEST_F(Errors, MessageOnTheMessageLine) {

@@ -92,12 +92,6 @@ class Help : public BaseTest {
         HP_OPENPAGES();
         DS_STATE.hotkeys = true;
     }
-    std::string snap(const std::string& name) const {
-        std::ifstream f(dir() / "screens" / (name + ".txt"));
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
     static bool has(const std::string& text, const std::string& what) {
         return text.find(what) != std::string::npos;
     }

@@ -12,6 +12,8 @@
 
 namespace {
 
+using korv::test::trimmed_row;
+
 namespace fs = std::filesystem;
 using korv::test::Result;
 using korv::test::RunSpec;
@@ -22,14 +24,6 @@ bool built(const std::string& program) {
 
 std::string demo(const std::string& name) {
     return korv::test::read_file(korv::test::source_dir() / "data" / "demo" / name);
-}
-
-std::string row(const std::string& screen, int n) {
-    std::istringstream in(screen);
-    std::string l;
-    for (int i = 0; i <= n; ++i)
-        if (!std::getline(in, l)) return "";
-    return l.substr(0, l.find_last_not_of(' ') + 1);
 }
 
 std::vector<std::string> crlf_lines(const std::string& text) {
@@ -57,9 +51,10 @@ Result run_menu(const std::string& keys, const std::string& dictionary = demo("d
 void expect_normal_end(const Result& r, const std::string& ran) {
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string back = r.screen("back");
-    EXPECT_EQ(row(back, 19), "    Last run: " + ran);
-    EXPECT_EQ(row(back, 20), "    Ended normally.");
-    EXPECT_EQ(row(back, 22), "  Choose a task: 1 to 6, or Esc to leave") << "the menu came back";
+    EXPECT_EQ(trimmed_row(back, 19), "    Last run: " + ran);
+    EXPECT_EQ(trimmed_row(back, 20), "    Ended normally.");
+    EXPECT_EQ(trimmed_row(back, 22), "  Choose a task: 1 to 6, or Esc to leave")
+        << "the menu came back";
 }
 
 TEST(MenuEndToEnd, SynchronisesTheDemoDiagram) {
@@ -93,7 +88,7 @@ TEST(MenuEndToEnd, DrawsTheDefaultSchema) {
     // the output name) and the menu's own two questions without it.
     Result r = run_menu("5<Enter><Enter>");
     expect_normal_end(r, built("vorel1") ? "vorel1, vorel2" : "vorel2");
-    EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: ORDERS");
+    EXPECT_EQ(trimmed_row(r.screen("back"), 21), "    Result slot 1: ORDERS");
     EXPECT_FALSE(r.has_file("GENPIC.DM")) << "vorel2 read and deleted it";
     const std::vector<std::string> picgen = crlf_lines(r.file("PICGEN.DM"));
     ASSERT_EQ(picgen.size(), 6u) << r.file("PICGEN.DM");
@@ -109,7 +104,7 @@ TEST(MenuEndToEnd, PrintsTheNormalisationReports) {
     // End in the selection screen reports every raw relation.
     Result r = run_menu("2<Enter>R<Enter><snap select><End>");
     expect_normal_end(r, "VELSAK");
-    EXPECT_NE(row(r.screen("select"), 0), "  KORVELDIN  Data dictionary and design")
+    EXPECT_NE(trimmed_row(r.screen("select"), 0), "  KORVELDIN  Data dictionary and design")
         << "VELSAK's own screen";
     EXPECT_NE(r.file("PRN.TXT").find("CATALOGUE"), std::string::npos) << "a raw relation printed";
 }
@@ -119,7 +114,7 @@ TEST(MenuEndToEnd, GeneratesTheSchemaSource) {
     // Schema ORDERS; the text-file name follows it; no structure file.
     Result r = run_menu("4<Enter><snap form>ORDERS<Enter><Enter>N<Enter>");
     expect_normal_end(r, "brontel");
-    EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: ORDERS");
+    EXPECT_EQ(trimmed_row(r.screen("back"), 21), "    Result slot 1: ORDERS");
     EXPECT_GT(r.file("ORDERS.CSF").size(), 0u);
 }
 

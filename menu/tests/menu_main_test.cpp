@@ -14,6 +14,8 @@
 
 namespace {
 
+using korv::test::trimmed_row;
+
 namespace fs = std::filesystem;
 using korv::test::Result;
 using korv::test::RunSpec;
@@ -25,14 +27,6 @@ bool built(const std::string& program) {
 
 std::string first_line(const std::string& text) {
     return text.substr(0, text.find_first_of("\r\n"));
-}
-
-std::string row(const std::string& screen, int n) {
-    std::istringstream in(screen);
-    std::string l;
-    for (int i = 0; i <= n; ++i)
-        if (!std::getline(in, l)) return "";
-    return l.substr(0, l.find_last_not_of(' ') + 1);
 }
 
 // The copy: scripts/main.sh, data/demo/, and build/ with the build's own folders.
@@ -109,8 +103,9 @@ TEST(MainCommand, UsesEveryAvailableTaskOnTheDemo) {
 
     for (const std::string& task : ran) {
         const std::string screen = r.screen(task);
-        EXPECT_EQ(row(screen, 20), "    Ended normally.") << task << "\n" << screen;
-        EXPECT_EQ(row(screen, 17), "    Work folder: " + fs::canonical(work).string()) << task;
+        EXPECT_EQ(trimmed_row(screen, 20), "    Ended normally.") << task << "\n" << screen;
+        EXPECT_EQ(trimmed_row(screen, 17), "    Work folder: " + fs::canonical(work).string())
+            << task;
     }
     if (built("qantor")) {
         EXPECT_FALSE(fs::exists(work / "ENTPIC.DM"));

@@ -15,8 +15,8 @@ namespace {
 
 using korv::test::Result;
 using korv::test::RunSpec;
+using korv::test::screen_row;
 using menutest::MenuTree;
-using menutest::row;
 using menutest::stub_log;
 using Lines = std::vector<std::string>;
 
@@ -40,7 +40,7 @@ std::string pad(std::string s) {
 
 // The attribute of a cell in a dump.
 std::string attr(const std::string& dump, int r, int c) {
-    return row(dump, 26 + r).substr(static_cast<std::size_t>(2 * c), 2);
+    return screen_row(dump, 26 + r).substr(static_cast<std::size_t>(2 * c), 2);
 }
 
 TEST(MenuScreen, ListsTheTasksWithTheFoldersAndTheBarOnTheFirst) {
@@ -95,10 +95,10 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
     Result r = run_menu(tree, "<snap menu>3<snap refused><Enter>5<Enter>2<Enter>4<Enter><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string menu = r.screen("menu");
-    EXPECT_EQ(row(menu, 4).substr(66), pad("").substr(66));
+    EXPECT_EQ(screen_row(menu, 4).substr(66), pad("").substr(66));
     for (int task_row : {6, 8, 10, 12})
-        EXPECT_EQ(row(menu, task_row).substr(66, 13), "not available") << task_row;
-    EXPECT_EQ(row(r.screen("refused"), 23).substr(35, 44),
+        EXPECT_EQ(screen_row(menu, task_row).substr(66, 13), "not available") << task_row;
+    EXPECT_EQ(screen_row(r.screen("refused"), 23).substr(35, 44),
               "A200 Not available: its program is not built");
     EXPECT_TRUE(stub_log(r).empty());
 }
@@ -106,7 +106,7 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
 TEST(MenuScreen, TheDrawTaskRunsWithTheSecondPhaseAlone) {
     MenuTree tree({"vorel2"});
     Result r = run_menu(tree, "<snap menu><Esc>");
-    EXPECT_EQ(row(r.screen("menu"), 12).substr(66), pad("").substr(66));
+    EXPECT_EQ(screen_row(r.screen("menu"), 12).substr(66), pad("").substr(66));
 }
 
 TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
@@ -114,9 +114,11 @@ TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
     Result r =
         run_menu(tree, "<F1><snap tasks><PgDn><snap keys><Esc>1<F1><snap lds><Esc><Esc><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(row(r.screen("tasks"), 4).find("The tasks"), std::string::npos);
-    EXPECT_NE(row(r.screen("keys"), 4).find("Choosing and the result lines"), std::string::npos);
-    EXPECT_NE(row(r.screen("lds"), 4).find("Synchronising an LDS diagram"), std::string::npos);
+    EXPECT_NE(screen_row(r.screen("tasks"), 4).find("The tasks"), std::string::npos);
+    EXPECT_NE(screen_row(r.screen("keys"), 4).find("Choosing and the result lines"),
+              std::string::npos);
+    EXPECT_NE(screen_row(r.screen("lds"), 4).find("Synchronising an LDS diagram"),
+              std::string::npos);
 }
 
 // ---- What each program gets
@@ -156,7 +158,7 @@ TEST_P(MenuTask, ProgramsGetTheirParameterLines) {
     if (!c.handover.empty()) {
         EXPECT_EQ(r.file(c.handover), c.handover_text);
     }
-    EXPECT_EQ(row(r.screen("back"), 0).substr(2, 9), "KORVELDIN") << "the menu came back";
+    EXPECT_EQ(screen_row(r.screen("back"), 0).substr(2, 9), "KORVELDIN") << "the menu came back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,9 +258,9 @@ TEST_P(MenuEnding, TheResultLinesSayHowTheProgramEnded) {
         run_menu(tree, c.program_keys + "<snap back><Esc>", {{"KORVSTUB_" + c.program, c.setting}});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string back = r.screen("back");
-    EXPECT_EQ(row(back, 19), pad("    Last run: " + c.program));
-    EXPECT_EQ(row(back, 20), pad(c.line20));
-    EXPECT_EQ(row(back, 21), pad(c.line21));
+    EXPECT_EQ(screen_row(back, 19), pad("    Last run: " + c.program));
+    EXPECT_EQ(screen_row(back, 20), pad(c.line20));
+    EXPECT_EQ(screen_row(back, 21), pad(c.line21));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,7 +286,7 @@ TEST(MenuEnding, AProgramKilledByASignal) {
     MenuTree tree(menutest::kAllPrograms);
     Result r = run_menu(tree, "2<Enter>R<Enter><snap back><Esc>", {{"KORVSTUB_VELSAK", "kill"}});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.screen("back"), 20), pad("    Stopped by signal 9"));
+    EXPECT_EQ(screen_row(r.screen("back"), 20), pad("    Stopped by signal 9"));
 }
 
 TEST(MenuEnding, AProgramThatCannotBeStarted) {
@@ -294,7 +296,7 @@ TEST(MenuEnding, AProgramThatCannotBeStarted) {
     std::filesystem::permissions(tree.bin() / "qantor", std::filesystem::perms::owner_all);
     Result r = run_menu(tree, "1ORDERS<Enter>ORDERS.LDS<Enter><snap back><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.screen("back"), 20), pad("    Could not be started, DOS error 11"));
+    EXPECT_EQ(screen_row(r.screen("back"), 20), pad("    Could not be started, DOS error 11"));
 }
 
 TEST(MenuEnding, TheProgramsScreenShowsAndTheKeyScriptGoesOnInIt) {
@@ -302,8 +304,8 @@ TEST(MenuEnding, TheProgramsScreenShowsAndTheKeyScriptGoesOnInIt) {
     Result r = run_menu(tree, "1ORDERS<Enter>ORDERS.LDS<Enter><snap child><Enter><snap back><Esc>",
                         {{"KORVSTUB_qantor", "key"}});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.screen("child"), 1), pad(" STUB qantor"));
-    EXPECT_EQ(row(r.screen("back"), 20), pad("    Ended normally."));
+    EXPECT_EQ(screen_row(r.screen("child"), 1), pad(" STUB qantor"));
+    EXPECT_EQ(screen_row(r.screen("back"), 20), pad("    Ended normally."));
 }
 
 TEST(MenuEnding, AKeyScriptRunOutInTheProgramEndsTheMenuToo) {
@@ -329,11 +331,12 @@ TEST_P(MenuRefusal, ShowsItsMessageAndAsksAgain) {
     MenuTree tree(c.programs);
     Result r = run_menu(tree, c.keys + "<snap refused><Enter><snap again><Esc><snap back><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.screen("refused"), 23).substr(35).find(c.message), 0u)
-        << row(r.screen("refused"), 23);
-    EXPECT_EQ(row(r.screen("again"), 23), pad("")) << "Enter clears the message";
-    EXPECT_EQ(row(r.screen("again"), 22), row(r.screen("refused"), 22)) << "the same question";
-    EXPECT_EQ(row(r.screen("back"), 22), pad("  Choose a task: 1 to 6, or Esc to leave"));
+    EXPECT_EQ(screen_row(r.screen("refused"), 23).substr(35).find(c.message), 0u)
+        << screen_row(r.screen("refused"), 23);
+    EXPECT_EQ(screen_row(r.screen("again"), 23), pad("")) << "Enter clears the message";
+    EXPECT_EQ(screen_row(r.screen("again"), 22), screen_row(r.screen("refused"), 22))
+        << "the same question";
+    EXPECT_EQ(screen_row(r.screen("back"), 22), pad("  Choose a task: 1 to 6, or Esc to leave"));
     EXPECT_TRUE(stub_log(r).empty());
     EXPECT_FALSE(r.has_file("ENTPIC.DM"));
     EXPECT_FALSE(r.has_file("GENPIC.DM"));
@@ -377,8 +380,9 @@ TEST(MenuRefusal, AHandOverFileThatCannotBeWrittenStartsNothing) {
     Result r = run_menu(tree, "1ORDERS<Enter>ORDERS.LDS<Enter><snap refused><Enter><Esc>", {},
                         {{"ORDERS.LDS", kLds}, {"ENTPIC.DM/in-the-way", ""}});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.screen("refused"), 23).substr(35).find("A206 Cannot write the hand-over file"),
-              0u);
+    EXPECT_EQ(
+        screen_row(r.screen("refused"), 23).substr(35).find("A206 Cannot write the hand-over file"),
+        0u);
     EXPECT_TRUE(stub_log(r).empty());
 }
 

@@ -31,12 +31,4 @@ std::vector<std::string> stub_log(const korv::test::Result& r) {
     return lines;
 }
 
-std::string row(const std::string& screen, int n) {
-    std::istringstream in(screen);
-    std::string l;
-    for (int i = 0; i <= n; ++i)
-        if (!std::getline(in, l)) return "";
-    return l;
-}
-
 } // namespace menutest

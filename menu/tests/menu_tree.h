@@ -31,7 +31,4 @@ inline const std::vector<std::string> kAllPrograms = {"qantor",  "VELSAK", "kefu
 // The stub's log lines, "NAME|TAIL|SLOTS" each.
 std::vector<std::string> stub_log(const korv::test::Result& r);
 
-// Row n (0-24) of a screen dump's text, without its line end.
-std::string row(const std::string& screen, int n);
-
 } // namespace menutest

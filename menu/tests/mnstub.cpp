@@ -18,8 +18,8 @@
 #include "base/ST000.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/params.h"
-#include "platform/rtl/runner.h"
-#include "platform/runtime/runtime.h"
+#include "platform/rtl/program_exit.h"
+#include "platform/runtime/startup.h"
 
 namespace {
 

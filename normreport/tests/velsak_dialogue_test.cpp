@@ -11,8 +11,8 @@
 
 namespace {
 
+using korv::test::screen_row;
 using velsaktest::Call;
-using velsaktest::row;
 using velsaktest::velsak;
 
 int count(const std::string& text, const std::string& what) {
@@ -41,7 +41,7 @@ std::vector<std::string> headings(const korv::test::Result& r) {
 int marks(const std::string& screen) {
     int n = 0;
     for (int r = 4; r <= 18; ++r)
-        n += count(row(screen, r), "►");
+        n += count(screen_row(screen, r), "►");
     return n;
 }
 
@@ -78,9 +78,10 @@ TEST(Selection, TheListHoldsTheRawRelationsWithDerivedOnes) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string s = r.screen("list");
     for (int i = 0; i < 7; ++i)
-        EXPECT_NE(row(s, 4 + i).find(kAll[static_cast<std::size_t>(i)]), std::string::npos) << s;
-    EXPECT_EQ(row(s, 11).find_first_not_of(' '), std::string::npos) << s;
-    EXPECT_NE(row(s, 24).find("2Goto"), std::string::npos);
+        EXPECT_NE(screen_row(s, 4 + i).find(kAll[static_cast<std::size_t>(i)]), std::string::npos)
+            << s;
+    EXPECT_EQ(screen_row(s, 11).find_first_not_of(' '), std::string::npos) << s;
+    EXPECT_NE(screen_row(s, 24).find("2Goto"), std::string::npos);
 }
 
 TEST(Selection, PrintsTheSelectionInTheOrderChosen) {
@@ -104,7 +105,7 @@ TEST(Selection, TypedReferencesAreRightAlignedKeys) {
     auto r = velsak(Call{.keys = "<Down><Down><Down><Down><Enter>5<Enter>3<snap typing><Enter>"
                                  "<snap typed><End>"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("typing"), 23).substr(0, 2), "3 ");
+    EXPECT_EQ(screen_row(r.screen("typing"), 23).substr(0, 2), "3 ");
     EXPECT_EQ(marks(r.screen("typed")), 1);
     EXPECT_EQ(headings(r), (std::vector<std::string>{"ONE_SPLIT"}));
 }
@@ -120,8 +121,9 @@ TEST(Selection, UnknownReferencesAndNamesAreReported) {
     auto r = velsak(Call{.keys = "999<Enter><snap noref><Enter><C-BS>NOSUCH<Enter><snap noname>"
                                  "<Enter><Esc>"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(row(r.screen("noref"), 23).find("A50 "), std::string::npos) << r.screen("noref");
-    EXPECT_NE(row(r.screen("noname"), 23).find("A28 "), std::string::npos);
+    EXPECT_NE(screen_row(r.screen("noref"), 23).find("A50 "), std::string::npos)
+        << r.screen("noref");
+    EXPECT_NE(screen_row(r.screen("noname"), 23).find("A28 "), std::string::npos);
     EXPECT_EQ(r.beeps().size(), 2u);
     EXPECT_FALSE(r.has_file("PRN.TXT"));
 }
@@ -132,9 +134,10 @@ TEST(Selection, RelationsThatCannotBeReportedAreRefused) {
     auto r = velsak(Call{.keys = "29<Enter><snap notderived><Enter>30<Enter><snap notraw><Enter>"
                                  "<snap after><End>"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(row(r.screen("notderived"), 23).find("A08 Nothing is derived"), std::string::npos)
+    EXPECT_NE(screen_row(r.screen("notderived"), 23).find("A08 Nothing is derived"),
+              std::string::npos)
         << r.screen("notderived");
-    EXPECT_NE(row(r.screen("notraw"), 23).find("A70 This is not a raw relation"),
+    EXPECT_NE(screen_row(r.screen("notraw"), 23).find("A70 This is not a raw relation"),
               std::string::npos);
     EXPECT_EQ(marks(r.screen("after")), 0);
     // Nothing was selected: End prints the whole list.
@@ -148,7 +151,7 @@ TEST(Selection, TheHundredAndFirstIsRefused) {
     keys += "<snap full><Enter><snap hundred><Esc><snap cleared><Esc>";
     auto r = velsak(Call{.keys = keys, .dictionary = raw_relations(101)});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_NE(row(r.screen("full"), 23).find("A02 No more than 100"), std::string::npos)
+    EXPECT_NE(screen_row(r.screen("full"), 23).find("A02 No more than 100"), std::string::npos)
         << r.screen("full");
     EXPECT_EQ(r.beeps().size(), 1u);
     // The first page shows 30 entries, all selected; Esc takes every mark off.
@@ -175,7 +178,7 @@ TEST(Selection, EscTypedAheadCancelsAfterTheCurrentRelation) {
                                  "<snap cancelled><Enter>"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(headings(r), (std::vector<std::string>{"NO_DERIVATION"}));
-    EXPECT_NE(row(r.screen("cancelled"), 20).find("Printing was stopped with Esc."),
+    EXPECT_NE(screen_row(r.screen("cancelled"), 20).find("Printing was stopped with Esc."),
               std::string::npos)
         << r.screen("cancelled");
     const std::string page = velsaktest::printed(r);
@@ -200,7 +203,7 @@ TEST(Selection, EscDuringTheLastRelationOfTheScanCancels) {
                          .env = {{"KORVELDIN_PRINTER", "fail-at:200"}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(headings(r), (std::vector<std::string>{"SIMPLE_CASE"}));
-    EXPECT_NE(row(r.screen("cancelled"), 20).find("Printing was stopped with Esc."),
+    EXPECT_NE(screen_row(r.screen("cancelled"), 20).find("Printing was stopped with Esc."),
               std::string::npos)
         << r.screen("cancelled");
     EXPECT_NE(velsaktest::printed(r).find("Report cancelled by user"), std::string::npos);
@@ -211,11 +214,12 @@ TEST(Selection, EscDuringTheLastRelationOfTheScanCancels) {
 TEST(GoToName, EndPrintsTheRelationsThatBeginWithTheName) {
     auto r = velsak(Call{.keys = "<F2><snap asking>S<Enter><snap narrowed><End>"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_NE(row(r.screen("asking"), 20).find("Type the start of the names"), std::string::npos);
+    EXPECT_NE(screen_row(r.screen("asking"), 20).find("Type the start of the names"),
+              std::string::npos);
     const std::string s = r.screen("narrowed");
-    EXPECT_NE(row(s, 4).find("SIMPLE_CASE"), std::string::npos) << s;
-    EXPECT_NE(row(s, 5).find("SKIPPED_LEVEL"), std::string::npos);
-    EXPECT_EQ(row(s, 6).find_first_not_of(' '), std::string::npos);
+    EXPECT_NE(screen_row(s, 4).find("SIMPLE_CASE"), std::string::npos) << s;
+    EXPECT_NE(screen_row(s, 5).find("SKIPPED_LEVEL"), std::string::npos);
+    EXPECT_EQ(screen_row(s, 6).find_first_not_of(' '), std::string::npos);
     EXPECT_EQ(headings(r), (std::vector<std::string>{"SIMPLE_CASE", "SKIPPED_LEVEL"}));
 }
 
@@ -229,9 +233,11 @@ TEST(GoToName, NoMatchEmptiesTheListAndTheMovesBeep) {
     auto r = velsak(Call{.keys = "<F2>ZZ<Enter><snap nomatch><Enter><Down><Enter><snap empty>"
                                  "<Enter><Esc>"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(row(r.screen("nomatch"), 23).find("A27 "), std::string::npos) << r.screen("nomatch");
-    EXPECT_NE(row(r.screen("empty"), 23).find("A16 "), std::string::npos) << r.screen("empty");
-    EXPECT_EQ(row(r.screen("empty"), 4).find_first_not_of(' '), std::string::npos);
+    EXPECT_NE(screen_row(r.screen("nomatch"), 23).find("A27 "), std::string::npos)
+        << r.screen("nomatch");
+    EXPECT_NE(screen_row(r.screen("empty"), 23).find("A16 "), std::string::npos)
+        << r.screen("empty");
+    EXPECT_EQ(screen_row(r.screen("empty"), 4).find_first_not_of(' '), std::string::npos);
     // Message 27, the refused Down, message 16.
     EXPECT_EQ(r.beeps().size(), 3u);
     EXPECT_FALSE(r.has_file("PRN.TXT"));
@@ -240,7 +246,7 @@ TEST(GoToName, NoMatchEmptiesTheListAndTheMovesBeep) {
 TEST(GoToName, EscLeavesTheListAsItWas) {
     auto r = velsak(Call{.keys = "<Down><F2>S<Esc><snap back><Enter><End>"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_NE(row(r.screen("back"), 4).find("LONG_RELATION"), std::string::npos);
+    EXPECT_NE(screen_row(r.screen("back"), 4).find("LONG_RELATION"), std::string::npos);
     EXPECT_EQ(headings(r), (std::vector<std::string>{"NO_DERIVATION"}));
 }
 
@@ -299,7 +305,7 @@ TEST(Types, ATypeWithoutRelationsShowsPrompt216AndEnds) {
     for (const char* words : {"LP X", "LP"}) {
         auto r = velsak(Call{.words = words, .keys = "<snap none><Esc>"});
         ASSERT_EQ(r.exit_code, 0) << words << r.err;
-        EXPECT_NE(row(r.screen("none"), 20).find("There is no relation of this type."),
+        EXPECT_NE(screen_row(r.screen("none"), 20).find("There is no relation of this type."),
                   std::string::npos)
             << words;
         EXPECT_FALSE(r.has_file("PRN.TXT")) << words;
@@ -329,8 +335,8 @@ TEST(Demo, AnotherTypeLetterListsTheRelationsSplitFromAndIntoSeveral) {
     auto r = velsak(demo("LP N", "<snap list><Enter><End>"));
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string s = r.screen("list");
-    EXPECT_NE(row(s, 4).find("PRODUCT"), std::string::npos) << s;
-    EXPECT_EQ(row(s, 5).find_first_not_of(' '), std::string::npos) << s;
+    EXPECT_NE(screen_row(s, 4).find("PRODUCT"), std::string::npos) << s;
+    EXPECT_EQ(screen_row(s, 5).find_first_not_of(' '), std::string::npos) << s;
     // PRODUCT comes from two relations: its own name, reference and state head it.
     EXPECT_EQ(headings(r), (std::vector<std::string>{"PRODUCT"}));
     EXPECT_NE(velsaktest::printed(r).find("<ESC>GRef  <ESC>H<ESC>P   21"), std::string::npos);
@@ -343,9 +349,9 @@ TEST(Demo, AfterAPrinterFaultTheReportGoesToTheScreen) {
                          .env = {{"KORVELDIN_PRINTER", "fail"}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string s = r.screen("page");
-    EXPECT_NE(row(s, 0).find("OUTPUT REDIRECTED FROM PRINTER"), std::string::npos) << s;
-    EXPECT_NE(row(s, 8).find("PRICE_LIST"), std::string::npos) << s;
-    EXPECT_NE(row(s, 11).find("PRODUCT_NO"), std::string::npos) << s;
+    EXPECT_NE(screen_row(s, 0).find("OUTPUT REDIRECTED FROM PRINTER"), std::string::npos) << s;
+    EXPECT_NE(screen_row(s, 8).find("PRICE_LIST"), std::string::npos) << s;
+    EXPECT_NE(screen_row(s, 11).find("PRODUCT_NO"), std::string::npos) << s;
 }
 
 } // namespace

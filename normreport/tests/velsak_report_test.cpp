@@ -76,14 +76,14 @@ TEST(Report, ScreenFallBackAfterAPrinterFault) {
                          .env = {{"KORVELDIN_PRINTER", "fail"}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_FALSE(r.has_file("PRN.TXT"));
-    EXPECT_NE(velsaktest::row(r.screen("fault"), 22).find("Please check the printer"),
+    EXPECT_NE(korv::test::screen_row(r.screen("fault"), 22).find("Please check the printer"),
               std::string::npos);
     std::string pages;
     for (const char* p : {"page1", "page2", "page3"})
         pages += std::string("== ") + p + "\n" + r.screen(p);
     EXPECT_TRUE(velsaktest::matches_golden("screen_fallback", pages));
     // The report ends with the screen as it was before the redirection.
-    EXPECT_NE(velsaktest::row(r.screen("exit"), 4).find("LONG_RELATION"), std::string::npos);
+    EXPECT_NE(korv::test::screen_row(r.screen("exit"), 4).find("LONG_RELATION"), std::string::npos);
 }
 
 // ---- The walk's guards -----------------------------------------------------------

@@ -73,12 +73,4 @@ std::string printed(const korv::test::Result& r) {
     return korv::test::same_text(korv::test::read_file(path), text);
 }
 
-std::string row(const std::string& screen, int r) {
-    std::istringstream in(screen);
-    std::string line;
-    for (int i = 0; i <= r; ++i)
-        if (!std::getline(in, line)) return {};
-    return line;
-}
-
 } // namespace velsaktest

@@ -40,7 +40,4 @@ std::string report_text(const korv::test::Result& r);
 // The pages printed: PRN.TXT split at form feeds, rendered.
 std::string printed(const korv::test::Result& r);
 
-// Row r (0..24) of a screen dump.
-std::string row(const std::string& screen, int r);
-
 } // namespace velsaktest

@@ -27,7 +27,7 @@
 #include "picklist/SC003.h"
 #include "picklist/SC005.h"
 #include "platform/rtl/files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/startup.h"
 
 namespace {
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+using korv::test::screen_row;
+using korv::test::trimmed;
+
 using korv::test::Result;
 using korv::test::RunSpec;
 using korv::test::same_text;
@@ -41,19 +44,6 @@ std::string frame(const Codes& c) {
            c.normal + " plain" + c.nl + c.cond_on + c.under_on + "cu" + c.under_off + "c" +
            c.cond_off + c.normal + c.nl + "       centre          -42" + c.nl + c.ff + "Page two" +
            c.nl + c.ff;
-}
-
-std::string row(const std::string& screen, int n) {
-    std::size_t pos = 0;
-    for (int i = 0; i < n; ++i)
-        pos = screen.find('\n', pos) + 1;
-    return screen.substr(pos, screen.find('\n', pos) - pos);
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 TEST(Printer, NoDefinitionUsesTheBuiltInCodes) {
@@ -111,10 +101,10 @@ TEST(Printer, AFaultThenRetryPrintsWhatACleanRunPrints) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("PRN.TXT"), clean.file("PRN.TXT"));
     const std::string s = r.dump("fault");
-    EXPECT_EQ(trimmed(row(s, 22)),
+    EXPECT_EQ(trimmed(screen_row(s, 22)),
               "Please check the printer  (◄┘ - Continue/Esc - Output to screen)");
-    EXPECT_EQ(row(s, 26 + 22).substr(0, 4), "0F0F");
-    EXPECT_EQ(trimmed(row(r.dump("exit"), 22)), ""); // the prompt is cleared
+    EXPECT_EQ(screen_row(s, 26 + 22).substr(0, 4), "0F0F");
+    EXPECT_EQ(trimmed(screen_row(r.dump("exit"), 22)), ""); // the prompt is cleared
     EXPECT_EQ(r.beeps().size(), 1u);
 }
 
@@ -124,29 +114,29 @@ TEST(Printer, AFaultThenTheScreenShowsTheRestInPagesOf20Lines) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("PRN.TXT"), "");
     const std::string p1 = r.screen("p1");
-    EXPECT_EQ(trimmed(row(p1, 0)), " OUTPUT REDIRECTED FROM PRINTER");
+    EXPECT_EQ(trimmed(screen_row(p1, 0)), " OUTPUT REDIRECTED FROM PRINTER");
     std::string banner_attrs;
     for (int i = 0; i < 32; ++i)
         banner_attrs += "70";
-    EXPECT_EQ(row(r.dump("p1"), 26).substr(0, 66), banner_attrs + "07");
-    EXPECT_EQ(trimmed(row(p1, 1)), "");
-    EXPECT_EQ(trimmed(row(p1, 2)), "Page 1");
-    EXPECT_EQ(trimmed(row(p1, 3)), "Line   1");
-    EXPECT_EQ(trimmed(row(p1, 21)), "Line  19"); // 20 lines a page
-    EXPECT_EQ(trimmed(row(p1, 22)), "");
-    EXPECT_EQ(trimmed(row(p1, 23)), " ◄┘ to continue");
+    EXPECT_EQ(screen_row(r.dump("p1"), 26).substr(0, 66), banner_attrs + "07");
+    EXPECT_EQ(trimmed(screen_row(p1, 1)), "");
+    EXPECT_EQ(trimmed(screen_row(p1, 2)), "Page 1");
+    EXPECT_EQ(trimmed(screen_row(p1, 3)), "Line   1");
+    EXPECT_EQ(trimmed(screen_row(p1, 21)), "Line  19"); // 20 lines a page
+    EXPECT_EQ(trimmed(screen_row(p1, 22)), "");
+    EXPECT_EQ(trimmed(screen_row(p1, 23)), " ◄┘ to continue");
     const std::string p2 = r.screen("p2");
-    EXPECT_EQ(trimmed(row(p2, 2)), "Page 2");
-    EXPECT_EQ(trimmed(row(p2, 3)), "Line  20");
-    EXPECT_EQ(trimmed(row(p2, 21)), "Line  38");
+    EXPECT_EQ(trimmed(screen_row(p2, 2)), "Page 2");
+    EXPECT_EQ(trimmed(screen_row(p2, 3)), "Line  20");
+    EXPECT_EQ(trimmed(screen_row(p2, 21)), "Line  38");
     const std::string p3 = r.screen("p3");
-    EXPECT_EQ(trimmed(row(p3, 2)), "Page 3");
-    EXPECT_EQ(trimmed(row(p3, 9)), "Line  45");
-    EXPECT_EQ(trimmed(row(p3, 10)), "");
+    EXPECT_EQ(trimmed(screen_row(p3, 2)), "Page 3");
+    EXPECT_EQ(trimmed(screen_row(p3, 9)), "Line  45");
+    EXPECT_EQ(trimmed(screen_row(p3, 10)), "");
     // At the end the screen as it was before the report.
     const std::string end = r.screen("exit");
-    EXPECT_EQ(trimmed(row(end, 0)), "");
-    EXPECT_EQ(trimmed(row(end, 5)), "          Before the report");
+    EXPECT_EQ(trimmed(screen_row(end, 0)), "");
+    EXPECT_EQ(trimmed(screen_row(end, 5)), "          Before the report");
 }
 
 TEST(Printer, EscWaitingForTheCancelPollEndsWithTheBanner) {

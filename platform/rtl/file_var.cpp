@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/rtl/files.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 namespace plat::rtl {
 

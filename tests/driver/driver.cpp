@@ -110,7 +110,27 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     if (keep_ || std::getenv("KORVELDIN_TEST_KEEP")) return;
     std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
+}
+
+std::string screen_row(const std::string& screen, int n) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int i = 0; i <= n; ++i)
+        if (!std::getline(in, line)) return {};
+    return line;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string trimmed_row(const std::string& screen, int n) {
+    return trimmed(screen_row(screen, n));
 }
 
 bool load_dictionary(const std::string& text, const fs::path& db, std::string& error) {

@@ -13,7 +13,8 @@
 
 namespace korv::test {
 
-// A fresh empty temporary folder, removed when the object goes.
+// A fresh empty temporary folder, removed when the object goes (read-only entries
+// too), unless kept or KORVELDIN_TEST_KEEP is set.
 class TempDir {
   public:
     TempDir();
@@ -21,6 +22,7 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
     void keep() { keep_ = true; }
 
   private:
@@ -71,6 +73,13 @@ std::string dump_dictionary(const std::filesystem::path& db);
 
 // Equality of two texts; on a difference, shows it line by line.
 ::testing::AssertionResult same_text(const std::string& expected, const std::string& actual);
+
+// Row n (from 0) of a screen dump's text, "" past its end; trimmed_row without the
+// trailing blanks.
+std::string screen_row(const std::string& screen, int n);
+std::string trimmed_row(const std::string& screen, int n);
+// s without its trailing blanks.
+std::string trimmed(std::string s);
 
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& text);

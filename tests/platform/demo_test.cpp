@@ -6,49 +6,39 @@
 
 namespace {
 
+using korv::test::screen_row;
+using korv::test::trimmed;
+
 using korv::test::RunSpec;
-
-std::string row(const std::string& screen, int n) {
-    std::size_t pos = 0;
-    for (int i = 0; i < n; ++i)
-        pos = screen.find('\n', pos) + 1;
-    return screen.substr(pos, screen.find('\n', pos) - pos);
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 TEST(Demo, ChildDrawsAWindowAndWritesIntoTheParentsBlock) {
     auto r = korv::test::run(RunSpec{
         .program = "korvdemo", .keys = "hi<snap typed><F2><snap child><Enter><snap back><Esc>"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::string typed = r.screen("typed");
-    EXPECT_EQ(trimmed(row(typed, 0)), "  KORVELDIN platform test");
-    EXPECT_EQ(trimmed(row(typed, 4)), "  hi");
+    EXPECT_EQ(trimmed(screen_row(typed, 0)), "  KORVELDIN platform test");
+    EXPECT_EQ(trimmed(screen_row(typed, 4)), "  hi");
 
     std::string child = r.screen("child");
     std::string top = std::string(20, ' ') + "╔";
     for (int i = 0; i < 38; ++i)
         top += "═";
-    EXPECT_EQ(trimmed(row(child, 8)), top + "╗");
-    EXPECT_EQ(trimmed(row(child, 10)),
+    EXPECT_EQ(trimmed(screen_row(child, 8)), top + "╗");
+    EXPECT_EQ(trimmed(screen_row(child, 10)),
               std::string(20, ' ') + "║  Child window: press Enter" + std::string(11, ' ') + "║");
     // The parent's text around the window is still there.
-    EXPECT_EQ(trimmed(row(child, 4)), "  hi");
+    EXPECT_EQ(trimmed(screen_row(child, 4)), "  hi");
 
     std::string back = r.screen("back");
-    EXPECT_EQ(trimmed(row(back, 8)), "");
-    EXPECT_EQ(trimmed(row(back, 20)), "  Child wrote: hello from the child");
-    EXPECT_EQ(trimmed(row(back, 21)), "  Child ended with code 7");
+    EXPECT_EQ(trimmed(screen_row(back, 8)), "");
+    EXPECT_EQ(trimmed(screen_row(back, 20)), "  Child wrote: hello from the child");
+    EXPECT_EQ(trimmed(screen_row(back, 21)), "  Child ended with code 7");
 
     // Attributes: the window frame is white on red.
     std::string dump = r.dump("child");
     std::string attrs = dump.substr(dump.find("\n\n") + 2);
-    EXPECT_EQ(row(attrs, 8).substr(40, 2), "4F");
-    EXPECT_EQ(row(attrs, 4).substr(0, 2), "1E");
+    EXPECT_EQ(screen_row(attrs, 8).substr(40, 2), "4F");
+    EXPECT_EQ(screen_row(attrs, 4).substr(0, 2), "1E");
 }
 
 TEST(Demo, WrongKeyBeepsWithTheKeyCount) {
@@ -76,7 +66,7 @@ TEST(Demo, ExitDumpIsTwentyFiveLinesTextThenAttributes) {
     std::string attrs;
     for (int i = 0; i < 80; ++i)
         attrs += "07";
-    EXPECT_EQ(row(d, 26), attrs);
+    EXPECT_EQ(screen_row(d, 26), attrs);
 }
 
 TEST(Demo, NoKeyScriptAndNoTerminalIsRefusedClearly) {

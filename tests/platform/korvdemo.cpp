@@ -5,8 +5,8 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/params.h"
-#include "platform/rtl/runner.h"
-#include "platform/runtime/runtime.h"
+#include "platform/rtl/program_exit.h"
+#include "platform/runtime/startup.h"
 #include "tests/platform/demo_screen.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // screen, writes a greeting into the block, and puts the cells back.
 #include "platform/machine/machine.h"
 #include "platform/rtl/params.h"
-#include "platform/rtl/runner.h"
-#include "platform/runtime/runtime.h"
+#include "platform/rtl/program_exit.h"
+#include "platform/runtime/startup.h"
 #include "tests/platform/demo_screen.h"
 
 #include <cstdio>

@@ -16,6 +16,7 @@
 #include "platform/dbm/dbm_keys.h"
 #include "platform/dbm/dbm_store.h"
 #include "platform/dbm/dbm_text.h"
+#include "tests/driver/driver.h"
 
 namespace dbmtest {
 
@@ -42,22 +43,7 @@ inline fs::path source_file(const std::string& rel) {
     return fs::path(KORVELDIN_SOURCE_DIR) / rel;
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "korv-dbm-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& n) const { return path_ / n; }
-
-  private:
-    fs::path path_;
-};
+using korv::test::TempDir;
 
 // Loads text into a new dictionary file; the labels' keys into labels.
 inline void make_dictionary(const fs::path& db, std::string_view text,

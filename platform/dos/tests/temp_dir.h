@@ -1,4 +1,4 @@
-// Test helper of the platform layers: a fresh temporary folder that is the
+// Test helper of the platform layers: the test driver's temporary folder, made the
 // current directory for the length of one test.
 #pragma once
 
@@ -10,25 +10,18 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/driver/driver.h"
+
 namespace plat::testing {
 
 class TempDir {
   public:
-    TempDir() {
-        char tmpl[] = "/tmp/korvXXXXXX";
-        const char* d = ::mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
-        old_ = std::filesystem::current_path();
+    TempDir() : path_(dir_.path().string()), old_(std::filesystem::current_path()) {
         std::filesystem::current_path(path_);
     }
     ~TempDir() {
         std::error_code ec;
         std::filesystem::current_path(old_, ec);
-        // Read-only entries must not stop the clean-up.
-        for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
-            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -51,6 +44,7 @@ class TempDir {
     }
 
   private:
+    korv::test::TempDir dir_; // removed after the current directory is back
     std::string path_;
     std::filesystem::path old_;
 };

@@ -6,7 +6,7 @@
 
 #include "platform/dos/tests/temp_dir.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 namespace {
 

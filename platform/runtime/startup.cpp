@@ -1,11 +1,11 @@
-// The program runner: wires the DOS machine, the front end, the terminal and
-// the database manager into the run-time's runner.
-#include "platform/runtime/runtime.h"
+// An executable's start-up: wires the DOS machine, the front end, the terminal
+// and the database manager into the run-time's program exits.
+#include "platform/runtime/startup.h"
 
 #include "platform/bios/bios.h"
 #include "platform/dbm/dml.h"
 #include "platform/machine/machine.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 #include "platform/terminal/terminal.h"
 
 namespace plat::runtime {

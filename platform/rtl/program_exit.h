@@ -1,6 +1,6 @@
-// The program runner of the run-time: attaches the DOS machine, runs the
-// program's body, and turns every way out (normal end, the run-time error
-// exit, an exit code) into the process's exit code after the terminal is back.
+// How a program ends: the run-time attaches the DOS machine, runs the program's
+// body, and turns every way out (normal end, the run-time error exit, an exit
+// code) into the process's exit code after the terminal is back.
 #pragma once
 
 #include <functional>

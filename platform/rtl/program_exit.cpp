@@ -1,6 +1,7 @@
-// The program runner and the run-time error exit: exits unwind to run as an
-// exception of this file's own type, so destructors run and nothing escapes.
-#include "platform/rtl/runner.h"
+// Running a program's body to its exit code, and the run-time error exit: exits
+// unwind to run as an exception of this file's own type, so destructors run and
+// nothing escapes.
+#include "platform/rtl/program_exit.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-// The program runner: exit codes, the error exit's report and its place after
+// The program's exits: exit codes, the error exit's report and its place after
 // the terminal restore, hooks on every path, and the parameter line, given or
 // typed at the console prompt from a key script.
 #include <cstdio>
@@ -16,7 +16,7 @@
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/params.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 namespace {
 
