@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/cp437/cp437.h"
+#include "platform/cp437/quoted.h"
 #include "platform/dbm/dbm_keys.h"
 
 namespace plat::dbm::text {
@@ -31,79 +31,19 @@ struct Token {
     long long num = 0;
 };
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
+using cp437::hex_digit;
 
-int hexval(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
+// The shared lexer's words and texts, with the words that are whole numbers as numbers.
 bool tokenize(std::string_view line, std::vector<Token>& out, std::string& err) {
+    std::vector<cp437::Token> raw;
     out.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (is_space(line[i])) {
-            ++i;
+    if (!cp437::tokenize(line, raw, err)) return false;
+    for (cp437::Token& r : raw) {
+        if (r.is_string) {
+            out.push_back({Token::String, std::move(r.text), 0});
             continue;
         }
-        if (line[i] == '#') break;
-        if (line[i] == '"') {
-            ++i;
-            std::string bytes, chunk;
-            bool closed = false;
-            auto flush = [&]() {
-                std::string cp;
-                if (!cp437::from_utf8(chunk, cp)) {
-                    err = "text holds a character that code page 437 does not have";
-                    return false;
-                }
-                bytes += cp;
-                chunk.clear();
-                return true;
-            };
-            while (i < line.size()) {
-                char c = line[i];
-                if (c == '"') {
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                if (c == '\\') {
-                    if (i + 1 >= line.size()) break;
-                    char e = line[i + 1];
-                    if (e == '"' || e == '\\') {
-                        chunk += e;
-                        i += 2;
-                    } else if (e == 'x' && i + 3 < line.size() + 0 && hexval(line[i + 2]) >= 0 &&
-                               hexval(line[i + 3]) >= 0) {
-                        if (!flush()) return false;
-                        bytes += static_cast<char>(hexval(line[i + 2]) * 16 + hexval(line[i + 3]));
-                        i += 4;
-                    } else {
-                        err = "unknown escape in text (use \\\", \\\\ or \\xNN)";
-                        return false;
-                    }
-                    continue;
-                }
-                chunk += c;
-                ++i;
-            }
-            if (!closed) {
-                err = "text not closed";
-                return false;
-            }
-            if (!flush()) return false;
-            out.push_back({Token::String, bytes, 0});
-            continue;
-        }
-        std::size_t j = i;
-        while (j < line.size() && !is_space(line[j]) && line[j] != '#' && line[j] != '"')
-            ++j;
-        std::string w(line.substr(i, j - i));
+        const std::string& w = r.text;
         Token t{Token::Word, w, 0};
         std::size_t k = w[0] == '-' ? 1 : 0;
         if (k < w.size() && w.size() - k <= 18 &&
@@ -113,7 +53,6 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& err) 
             t.num = std::stoll(w);
         }
         out.push_back(std::move(t));
-        i = j;
     }
     return true;
 }
@@ -348,7 +287,7 @@ class Loader {
         if (hex.size() != 2 * r.data.size())
             return fail("raw needs " + std::to_string(r.data.size()) + " bytes in hex");
         for (std::size_t i = 0; i < r.data.size(); ++i) {
-            int h = hexval(hex[2 * i]), l = hexval(hex[2 * i + 1]);
+            int h = hex_digit(hex[2 * i]), l = hex_digit(hex[2 * i + 1]);
             if (h < 0 || l < 0) return fail("raw holds hex digits only");
             r.data[i] = static_cast<std::uint8_t>(h * 16 + l);
         }
@@ -491,23 +430,8 @@ class Loader {
 // --- dump ---------------------------------------------------------------------
 
 void quote(std::string& out, const std::uint8_t* p, std::size_t n) {
-    out += '"';
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t c = p[i];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else if (c >= 0x80 && c < 0xFF) {
-            cp437::append_utf8(out, cp437::to_unicode(c));
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    out += '"';
+    out += cp437::quote(std::string_view(reinterpret_cast<const char*>(p), n),
+                        cp437::Escapes::Controls);
 }
 
 bool all_zero(const std::uint8_t* p, std::size_t n) {
