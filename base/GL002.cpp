@@ -18,7 +18,8 @@ plat::rtl::PStr<80> ED_CLIPBOARD;
 
 namespace {
 
-// The state scripts of options 1 to 6: {on, off}.
+// The state scripts of options 1 to 6: {on, off}, the "On " and "Off" texts beside
+// options 1 to 5, "Primary" and "Alternate" (prompts) beside option 6.
 constexpr std::int16_t kStateScript[7][2] = {{0, 0}, {2, 3},   {4, 5},  {6, 7},
                                              {8, 9}, {10, 11}, {14, 15}};
 
@@ -65,7 +66,7 @@ void GL_OPTIONSPANEL() {
     DS_SAVESCREEN();
     DS_CURSOR('N');
     const bool prompts = GL_OPTIONS[6];
-    MS_SHOW('S', 1);
+    MS_SHOW('S', 1); // the Options window
     for (int k = 1; k <= 6; ++k)
         show_state(k);
     KEYSET keys = KEYSET::range('1', '6');

@@ -21,6 +21,17 @@ namespace help = korvdata::layout::helpdm;
 constexpr std::size_t kRecord = help::record_size;
 constexpr std::size_t kPerRecord = help::topics_per_record;
 
+// The help frame's pages of HPFILE.DM.
+constexpr std::int16_t kPageClose = 1;      // closing: the screen is restored right after
+constexpr std::int16_t kPageOpen = 2;       // opening: the window
+constexpr std::int16_t kPageLater = 3;      // a later page: PgUp goes back
+constexpr std::int16_t kPageFirst = 4;      // the first page: nothing before it
+constexpr std::int16_t kPageGoesOn = 5;     // not the last page: "Space or PgDn: next page"
+constexpr std::int16_t kPageLast = 6;       // the last page: "End of the topic"
+constexpr std::int16_t kPageEdgeOpen = 7;   // the bottom edge says there is more
+constexpr std::int16_t kPageEdgeClosed = 8; // the bottom edge is whole again
+constexpr std::int16_t kPageFooter = 9;     // every page: the footer line
+
 std::optional<plat::rtl::TypedFile> helpfile;
 bool initialised = false;
 
@@ -116,21 +127,21 @@ void HP_HELP() {
     }
 
     DS_SAVESCREEN();
-    HP_SHOWPAGE(2);
+    HP_SHOWPAGE(kPageOpen);
     const std::vector<HELPTOPIC> topics = read_topics();
     const HELPTOPIC topic = HP_FINDTOPIC(topics, GL_CURPROMPT, GL_CURERROR);
     const int pages = topic.count > 0 ? topic.count : 1;
 
     for (int p = 0;;) {
         HP_SHOWPAGE(static_cast<std::int16_t>(topic.first + p));
-        HP_SHOWPAGE(9);
-        HP_SHOWPAGE(p == 0 ? 4 : 3);
+        HP_SHOWPAGE(kPageFooter);
+        HP_SHOWPAGE(p == 0 ? kPageFirst : kPageLater);
         if (p == pages - 1) {
-            HP_SHOWPAGE(6);
-            HP_SHOWPAGE(8);
+            HP_SHOWPAGE(kPageLast);
+            HP_SHOWPAGE(kPageEdgeClosed);
         } else {
-            HP_SHOWPAGE(5);
-            HP_SHOWPAGE(7);
+            HP_SHOWPAGE(kPageGoesOn);
+            HP_SHOWPAGE(kPageEdgeOpen);
         }
         const KEYCODE key = KB_GETKEY(page_keys(p, pages));
         if (key == KEY_ESC || key == KEY_END) break;
@@ -141,6 +152,6 @@ void HP_HELP() {
     }
 
     helpfile->close();
-    HP_SHOWPAGE(1);
+    HP_SHOWPAGE(kPageClose);
     DS_RESTORESCREEN();
 }

@@ -53,7 +53,7 @@ MSGENTRY MS_ENTRY(int e) {
 void MS_OPEN() {
     MS_INIT();
     MS_INDEX = {};
-    if (!open_direct()) ER_MESSAGE(0, 14);
+    if (!open_direct()) ER_MESSAGE(0, 14); // Cannot open MSFILE.DM in the data folder
     std::array<std::uint8_t, MS_RECORDSIZE> rec{};
     int e = 1;
     for (int r = 1; r <= MS_INDEXRECORDS; ++r) {
@@ -67,5 +67,5 @@ void MS_OPEN() {
         }
     }
     msfile->close();
-    if (!open_direct()) ER_MESSAGE(0, 14);
+    if (!open_direct()) ER_MESSAGE(0, 14); // Cannot open MSFILE.DM in the data folder
 }

@@ -62,23 +62,23 @@ void VOREL2_MAIN() {
         return;
     }
 
-    MS_SHOW('S', 226);
-    MS_SHOW('S', 228);
-    MS_SHOW('S', 164);
-    MS_SHOW('S', 227);
+    MS_SHOW('S', 226); // KORVELDIN Physical-design diagrams
+    MS_SHOW('S', 228); // Reading the schema
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
+    MS_SHOW('S', 227); // Numbering records and sets
     GEN_NUMBER(GEN_RUN.recordcount, GEN_RUN.totalcount);
     GEN_RUN.gridwidth = GEN_GRIDWIDTH(GEN_RUN.recordcount);
     GEN_RUN.targetwidth = GEN_TARGETWIDTH(GEN_RUN.gridwidth);
 
-    MS_SHOW('S', 229);
+    MS_SHOW('S', 229); // Assigning levels
     std::int16_t levels = 0;
     GEN_LEVELS(levels);
-    MS_SHOW('S', 230);
+    MS_SHOW('S', 230); // Restoring sets to themselves
     GEN_RESTORESELFSETS();
 
     std::int16_t widest = 0, width = 0;
     GEN_WIDESTLEVEL(levels, widest, width);
-    MS_SHOW('S', 231);
+    MS_SHOW('S', 231); // Splitting wide levels
 
     GEN_SPLITPHASE(levels, widest, width, GEN_MAXRECORDS);
     GEN_RUN.levels1 = levels;
@@ -93,12 +93,12 @@ void VOREL2_MAIN() {
     GEN_ENTFINAL();
 
     GEN_RECS = std::make_unique<RECTABLE>();
-    MS_SHOW('S', 232);
+    MS_SHOW('S', 232); // Placing records in columns
     GEN_PLACECOLUMNS();
     GEN_RECS.reset();
 
     GEN_WIDESTCOLUMN(GEN_RUN.widestcolumn);
-    MS_SHOW('S', 233);
+    MS_SHOW('S', 233); // Writing the layout files
     GEN_WRITEPICGEN(output, schema);
 
     GEN_ENTFILE.close();

@@ -169,10 +169,10 @@ std::int16_t relationship_end(std::string_view set, const std::set<DBKEY>& ours)
 } // namespace
 
 void QA_MERGE() {
-    MS_SHOW('S', 246);
+    MS_SHOW('S', 246); // Matching the diagram with the dictionary
     QA_MATCH();
     QA_DROPUNMATCHED();
-    MS_SHOW('S', 247);
+    MS_SHOW('S', 247); // Adding new entities and relationships
     QA_ADDMISSING();
 }
 

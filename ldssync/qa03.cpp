@@ -192,7 +192,7 @@ void QA_ADDLINKS() {
 }
 
 void QA_OUTOFROOM() {
-    MS_SHOW('P', 226);
+    MS_SHOW('P', 226); // No room in the diagram for the new items
     KB_GETKEY({KEY_ENTER, KEY_ESC});
     plat::rtl::exit_program(plat::rtl::kExitNormal);
 }

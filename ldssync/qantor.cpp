@@ -45,16 +45,16 @@ void qantor_main() {
     IN_BEGIN("PROG_TAIL");
     if (!read_task()) return;
     QA_READCONFIG();
-    MS_SHOW('S', 244);
-    MS_SHOW('S', 245);
-    MS_SHOW('S', 164);
+    MS_SHOW('S', 244); // KORVELDIN LDS diagram synchroniser
+    MS_SHOW('S', 245); // Reading the diagram file
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
     QA_READLDS();
     QA_NAMEGRID();
     QA_MERGE();
-    MS_SHOW('S', 248);
+    MS_SHOW('S', 248); // Placing new entities
     QA_PLACEENTITIES();
-    MS_SHOW('S', 249);
+    MS_SHOW('S', 249); // Linking new relationships
     QA_ADDLINKS();
-    MS_SHOW('S', 250);
+    MS_SHOW('S', 250); // Writing the diagram file
     QA_WRITELDS();
 }

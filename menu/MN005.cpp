@@ -44,30 +44,30 @@ MNOUTCOME MN_RUN(const std::filesystem::path& bindir, std::string_view program,
 
 void MN_SHOWOUTCOME(std::string_view ran, const MNOUTCOME& outcome,
                     const std::optional<std::string>& slot1) {
-    MS_SHOW('S', 286);
+    MS_SHOW('S', 286); // Last run
     put(19, 14, ran);
     const std::string number = std::to_string(MN_ENDNUMBER(outcome));
     switch (MN_ENDING(outcome)) {
-    case MNENDING::NORMAL: MS_SHOW('S', 287); break;
-    case MNENDING::ERROREXIT: MS_SHOW('S', 288); break;
-    case MNENDING::EXHAUSTED: MS_SHOW('S', 289); break;
+    case MNENDING::NORMAL: MS_SHOW('S', 287); break;    // Ended normally
+    case MNENDING::ERROREXIT: MS_SHOW('S', 288); break; // Ended through the error exit (code 1)
+    case MNENDING::EXHAUSTED: MS_SHOW('S', 289); break; // Stopped: the key script ran out (code 3)
     case MNENDING::OTHERCODE:
-        MS_SHOW('S', 290);
+        MS_SHOW('S', 290); // Ended with exit code
         put(20, 25, number);
         break;
     case MNENDING::SIGNAL:
-        MS_SHOW('S', 291);
+        MS_SHOW('S', 291); // Stopped by signal
         put(20, 22, number);
         break;
     case MNENDING::NOTSTARTED:
-        MS_SHOW('S', 292);
+        MS_SHOW('S', 292); // Could not be started, DOS error
         put(20, 36, number);
         break;
     }
     if (slot1) {
-        MS_SHOW('S', 293);
+        MS_SHOW('S', 293); // Result slot 1
         if (slot1->empty())
-            MS_SHOW('S', 294);
+            MS_SHOW('S', 294); // (empty)
         else
             put(21, 19, *slot1);
     }

@@ -47,9 +47,10 @@ void add_moves(KEYSET& keys) {
 }
 
 void show_prompt(const GRSTATE& g) {
-    MS_SHOW('F', panel().header().order == 0 ? 116 : 119);
+    MS_SHOW('F',
+            panel().header().order == 0 ? 116 : 119); // 116: labels Help,Goto; 119: labels Help
     MS_SHOW('P', g.prompt);
-    MS_SHOW('S', 33);
+    MS_SHOW('S', 33); // Browsing: the message line is free for typing
 }
 
 // The bar from the current entry to entry n.
@@ -196,7 +197,7 @@ bool GR_TYPEIN(GRSTATE& g) {
             bool isref = false;
             CO_FORMATREF(chosen.view(), ref, isref);
             if (isref && (h.kind == AC_DIAGRAM || h.set == "DSLINKS")) {
-                ER_MESSAGE(2, 71);
+                ER_MESSAGE(2, 71); // A reference cannot be typed here
                 break;
             }
             if (!isref) {
@@ -211,7 +212,9 @@ bool GR_TYPEIN(GRSTATE& g) {
                 g.key = KEY_ENTER;
                 leave = done = true;
             } else {
-                ER_MESSAGE(2, isref ? 50 : 28);
+                ER_MESSAGE(
+                    2, isref ? 50
+                             : 28); // 50: No entry with that reference here; 28: No entry of th...
             }
             break;
         }
@@ -234,7 +237,7 @@ bool GR_TYPEIN(GRSTATE& g) {
         default: break;
         }
     }
-    MS_SHOW('S', 38);
+    MS_SHOW('S', 38); // After a reference or a name was typed
     return leave;
 }
 
@@ -274,7 +277,7 @@ void GR_BROWSE(std::int16_t prompt, std::int16_t flag, plat::rtl::PStr<31>& chos
         switch (k) {
         case KEY_ENTER:
             if (chosen.empty()) {
-                ER_MESSAGE(2, 16);
+                ER_MESSAGE(2, 16); // There is no entry to choose
             } else {
                 key = KEY_ENTER;
                 done = true;

@@ -75,8 +75,8 @@ void print_phase(const VEREQUEST& q) {
     }
     // The flag as the last poll left it: a second poll at once would read as a wait.
     if (LP_STATE.cancel) {
-        MS_SHOW('S', 165);
-        MS_SHOW('P', 171);
+        MS_SHOW('S', 165); // clears the message line
+        MS_SHOW('P', 171); // Printing was stopped with Esc
         KB_GETKEY(KEYSET{KEY_ENTER, KEY_ESC});
         LP_CANCELBANNER();
     } else {
@@ -103,7 +103,7 @@ void VELSAK_main() {
     q.type = word3.empty() ? '\0' : word3[0];
     q.raw = q.type == 'R';
     q.listtype = q.raw ? 1 : 5;
-    MS_SHOW('S', 172);
+    MS_SHOW('S', 172); // KORVELDIN Normalisation report
 
     KEYCODE last = 0;
     VE_SELECT(AC_RELATION, q.listtype, q.type, last);

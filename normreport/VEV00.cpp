@@ -10,8 +10,8 @@
 #include "picklist/SC005.h"
 
 std::uint8_t VEV_GOTONAME() {
-    MS_SHOW('F', 117);
-    MS_SHOW('P', 134);
+    MS_SHOW('F', 117); // labels Help
+    MS_SHOW('P', 134); // Type the start of the names to list
     plat::rtl::PStr<31> name;
     bool ok = false;
     SC_ENTERNAME(0, 1, name, ok);
@@ -23,7 +23,7 @@ std::uint8_t VEV_GOTONAME() {
         SC_FILLLIST(name);
     std::uint8_t result = 0;
     if (LISTPANEL.filled == 0) {
-        ER_MESSAGE(2, 27);
+        ER_MESSAGE(2, 27); // No name in the list begins so
         LISTPANEL.entry = 0;
         result = 255;
     }

@@ -55,7 +55,7 @@ void VE_SELECTDIALOGUE(std::int16_t listtype, char type, KEYCODE& lastkey) {
     for (;;) {
         ENTRY entry;
         KEYCODE key = 0;
-        GR_BROWSE(172, 1, entry, key);
+        GR_BROWSE(172, 1, entry, key); // prompt 172: "Enter select it, or deselect it"
         const std::int16_t count = SELECTLIST.count[kSelection];
         if (key == KEY_ESC) {
             if (count == 0) {
@@ -110,14 +110,14 @@ void VE_SELECT(std::uint8_t kind, std::int16_t listtype, char type, KEYCODE& las
     SC_REDRAW();
     VE_SELECTION.made = false;
     if (LISTPANEL.filled == 0) {
-        MS_SHOW('P', 216);
+        MS_SHOW('P', 216); // There is no relation of this type
         KB_GETKEY(KEYSET{KEY_ENTER, KEY_ESC});
         lastkey = KEY_ESC;
     } else {
-        MS_SHOW('F', 116);
+        MS_SHOW('F', 116); // labels Help,Goto
         VE_SELECTDIALOGUE(listtype, type, lastkey);
     }
     DS_STATE.hotkeys = false;
     DS_BARSINUSE = false;
-    MS_SHOW('S', 257);
+    MS_SHOW('S', 257); // The selection is done: the prompt and the keys go
 }

@@ -313,13 +313,13 @@ void VE_PRINTRELATION(const VEREF& r) {
         w.headref = rel.ref;
     }
 
-    MS_SHOW('S', 164);
-    MS_SHOW('S', n == 1 ? 28 : 96);
+    MS_SHOW('S', 164);              // Reading the dictionary, please wait
+    MS_SHOW('S', n == 1 ? 28 : 96); // 28: Printing, from raw relation; 96: Printing relation
     DS_CLEARWINDOW(2, 39, 2, 79, DS_ATTR[11]);
     DS_WRITEAT(2, 39, DS_ATTR[7], w.headref.view());
     if (n > 1) DS_WRITEAT(2, 45, DS_ATTR[7], rel.state.view());
     DS_WRITEAT(2, 48, DS_ATTR[7], w.headname.view());
-    MS_SHOW('S', 171);
+    MS_SHOW('S', 171); // Working out the normal forms
 
     VE_ASSIGNFILES();
     VE_REWRITEFILES();
@@ -396,10 +396,10 @@ void VE_PRINTRELATION(const VEREF& r) {
 
     VE_CLOSEFILES();
     VE_RESETFILES();
-    MS_SHOW('S', 170);
+    MS_SHOW('S', 170); // Esc: stop after it
     w.continuation = 0;
     VE_PRINTPAGES();
-    MS_SHOW('S', 165);
+    MS_SHOW('S', 165); // clears the message line
     VE_CLOSEFILES();
     VE_DISCARDFILES();
 }

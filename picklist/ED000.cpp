@@ -38,7 +38,7 @@ struct Field {
     void type(char c) {
         if (KB_STATE.insert) {
             if (cells.back() != ' ') {
-                ER_MESSAGE(2, 3);
+                ER_MESSAGE(2, 3); // Field is full - delete a character first
                 return;
             }
             cells.pop_back();
@@ -148,7 +148,7 @@ void ED_EDITFIELD(std::int16_t column, std::int16_t row, std::int16_t width,
     key = KB_GETKEY(allowed);
     while (!exits.contains(key)) {
         if (key == KEY_ESC)
-            ER_MESSAGE(2, 1);
+            ER_MESSAGE(2, 1); // Esc cannot be typed into this field
         else if (ED_EDITKEYS.contains(key))
             f.edit(key, characters);
         else

@@ -15,7 +15,7 @@ bool valid(std::uint8_t list) {
 // A full list refuses a new key with message 2.
 bool full(std::uint8_t list) {
     if (SELECTLIST.count[list] < GR_MAXKEYS) return false;
-    ER_MESSAGE(2, 2);
+    ER_MESSAGE(2, 2); // No more than 100 can be selected
     return true;
 }
 

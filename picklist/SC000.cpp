@@ -27,27 +27,28 @@ std::string_view SC_TRIMMED(std::string_view text, std::uint8_t mode) {
 std::int16_t SC_BRACERULE(std::string_view name) {
     const std::size_t po = name.find('{'), qo = name.find('}');
     if (po == std::string_view::npos && qo == std::string_view::npos) return 0;
-    if (po == std::string_view::npos) return 18;
-    if (qo == std::string_view::npos) return 19;
+    if (po == std::string_view::npos) return 18; // } without a { before it
+    if (qo == std::string_view::npos) return 19; // { without a } after it
     if (name.find('{', po + 1) != std::string_view::npos ||
         name.find('}', qo + 1) != std::string_view::npos)
-        return 20;
+        return 20; // Only one { and one } in a name
     // Positions from 1.
     const std::size_t p = po + 1, q = qo + 1;
-    if (p > q) return 21;
-    if (p == 1) return 22;
-    if (q != name.size()) return 23;
-    if (q == p + 1) return 25;
-    if (name[p - 2] != '_') return 82;
-    if (name[p] == '_' || name[q - 2] == '_') return 86;
+    if (p > q) return 21;                                // } comes before {
+    if (p == 1) return 22;                               // A name cannot begin with {
+    if (q != name.size()) return 23;                     // } must be the last character
+    if (q == p + 1) return 25;                           // Nothing between { and }
+    if (name[p - 2] != '_') return 82;                   // Put an underscore before {
+    if (name[p] == '_' || name[q - 2] == '_') return 86; // No underscore just inside { or }
     return 0;
 }
 
 std::int16_t SC_NAMERULE(std::string_view name, std::uint8_t kind) {
-    if (name.find("__") != std::string_view::npos) return 7;
-    if (!name.empty() && (name.front() == '_' || name.back() == '_')) return 9;
+    if (name.find("__") != std::string_view::npos) return 7; // Two underscores in a row
+    if (!name.empty() && (name.front() == '_' || name.back() == '_'))
+        return 9; // A name cannot begin or end with _
     if (!name.empty() && kind != 2 && !KB_LETTERS.contains(static_cast<unsigned char>(name[0])))
-        return 56;
+        return 56; // A name must begin with a letter
     std::string braces(name);
     for (char& c : braces)
         if (c == ' ') c = '_';
@@ -88,7 +89,7 @@ void SC_ENTERNAME(std::uint8_t context, std::uint8_t kind, plat::rtl::PStr<31>& 
     }
     KEYSET exits{KEY_ENTER, KEY_ESC};
     if (context == 1 || context == 3) exits.insert(KEY_END);
-    MS_SHOW('F', 120);
+    MS_SHOW('F', 120); // labels Help
     std::int16_t position = 0;
     for (;;) {
         SC_PAGEKEYS(0, exits);
@@ -111,7 +112,7 @@ void SC_ENTERNAME(std::uint8_t context, std::uint8_t kind, plat::rtl::PStr<31>& 
             return;
         } else if (key == KEY_END) {
             if (name.empty()) return;
-            ER_MESSAGE(2, 63);
+            ER_MESSAGE(2, 63); // Clear the name first to leave with End
         } else if (key == KEY_PGUP) {
             SC_PAGELIST(3, 0);
             SC_REDRAW();

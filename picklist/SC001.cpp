@@ -196,7 +196,7 @@ void SC_CARRYRELSHIP() {
 
 void SC_OPENLIST(std::uint8_t list, std::uint8_t kind, char qualifier, std::int16_t listtype,
                  const Set& set, std::uint8_t order, std::uint8_t openmode) {
-    if (openmode == 1) MS_SHOW('S', 164);
+    if (openmode == 1) MS_SHOW('S', 164); // Reading the dictionary, please wait
     leave();
     LISTPANEL_T& p = LISTPANEL;
     p.current = list < 6 ? list : 0;
@@ -213,11 +213,11 @@ void SC_OPENLIST(std::uint8_t list, std::uint8_t kind, char qualifier, std::int1
     } else if (h.filled) {
         rebuild();
     }
-    if (openmode == 1) MS_SHOW('S', 165);
+    if (openmode == 1) MS_SHOW('S', 165); // clears the message line
 }
 
 void SC_FILLLIST(const plat::rtl::PStr<31>& start) {
-    MS_SHOW('S', 164);
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
     LISTPANEL_T& p = LISTPANEL;
     LISTHEADER& h = p.header();
     SC_CLEARLINES();
@@ -235,11 +235,11 @@ void SC_FILLLIST(const plat::rtl::PStr<31>& start) {
     p.barenabled = false;
     p.entry = 0;
     p.colkeys = true;
-    MS_SHOW('S', 165);
+    MS_SHOW('S', 165); // clears the message line
 }
 
 void SC_LISTRELSHIPS(std::uint8_t form, const plat::rtl::PStr<31>& name) {
-    MS_SHOW('S', 164);
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
     LISTPANEL_T& p = LISTPANEL;
     SC_CLEARLINES();
     const bool byname = form == 0;
@@ -265,11 +265,11 @@ void SC_LISTRELSHIPS(std::uint8_t form, const plat::rtl::PStr<31>& name) {
     p.filled = 0;
     p.moreafter = fill_forward(st == 0, 1, 13, 2);
     p.header().filled = p.filled > 0;
-    MS_SHOW('S', 165);
+    MS_SHOW('S', 165); // clears the message line
 }
 
 void SC_PAGELIST(std::uint8_t direction, std::uint8_t column) {
-    MS_SHOW('S', 164);
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
     LISTPANEL_T& p = LISTPANEL;
     LISTHEADER& h = p.header();
     const bool next = direction == AC_NEXT;
@@ -432,11 +432,11 @@ void SC_PAGELIST(std::uint8_t direction, std::uint8_t column) {
     }
 
     if (p.barenabled) SC_SELECTNAME(h.selection, 'N');
-    MS_SHOW('S', 165);
+    MS_SHOW('S', 165); // clears the message line
 }
 
 void SC_LISTFIELDS(const plat::rtl::PStr<5>& ref1, const plat::rtl::PStr<5>& ref2) {
-    MS_SHOW('S', 164);
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
     LISTPANEL_T& p = LISTPANEL;
     SC_CLEARLINES();
     p.header().filled = true;
@@ -460,11 +460,11 @@ void SC_LISTFIELDS(const plat::rtl::PStr<5>& ref1, const plat::rtl::PStr<5>& ref
         (c == 0 ? p.moreafter : p.moreafter2) = more;
     }
     p.filled = 0;
-    if (!p.colrefs[1].empty()) MS_SHOW('S', 165);
+    if (!p.colrefs[1].empty()) MS_SHOW('S', 165); // clears the message line
 }
 
 void SC_LISTUSAGES(const Set& set, char qualifier) {
-    MS_SHOW('S', 164);
+    MS_SHOW('S', 164); // Reading the dictionary, please wait
     LISTPANEL_T& p = LISTPANEL;
     SC_CLEARLINES();
     const std::string_view s = set.view();
@@ -482,5 +482,5 @@ void SC_LISTUSAGES(const Set& set, char qualifier) {
     p.filled = 0;
     p.moreafter = fill_forward(st == 0, 1, 15, 1);
     p.header().filled = p.filled > 0;
-    MS_SHOW('S', 165);
+    MS_SHOW('S', 165); // clears the message line
 }

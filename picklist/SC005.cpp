@@ -131,13 +131,13 @@ void SC_DRAWLINE(std::int16_t n) {
 void SC_INDICATORS() {
     const LISTPANEL_T& p = LISTPANEL;
     if (p.headers[p.current].mode == SC_FIELDCOLUMNS) {
-        MS_SHOW('S', p.morebefore ? 22 : 24);
-        MS_SHOW('S', p.moreafter ? 112 : 114);
-        MS_SHOW('S', p.morebefore2 ? 111 : 113);
-        MS_SHOW('S', p.moreafter2 ? 23 : 25);
+        MS_SHOW('S', p.morebefore ? 22 : 24);    // 22: "▲ more: PgUp", 24: blanks it
+        MS_SHOW('S', p.moreafter ? 112 : 114);   // 112: "▼ more: PgDn", 114: blanks it
+        MS_SHOW('S', p.morebefore2 ? 111 : 113); // 111: "▲ more: PgUp", 113: blanks it
+        MS_SHOW('S', p.moreafter2 ? 23 : 25);    // 23: "▼ more: PgDn", 25: blanks it
     } else {
-        MS_SHOW('S', p.morebefore ? 22 : 24);
-        MS_SHOW('S', p.moreafter ? 23 : 25);
+        MS_SHOW('S', p.morebefore ? 22 : 24); // 22: "▲ more: PgUp", 24: blanks it
+        MS_SHOW('S', p.moreafter ? 23 : 25);  // 23: "▼ more: PgDn", 25: blanks it
     }
 }
 
