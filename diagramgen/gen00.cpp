@@ -9,6 +9,7 @@
 #include "base/DS000.h"
 #include "base/DS004.h"
 #include "base/KB001.h"
+#include "diagramgen/gen00flow.h"
 #include "diagramgen/gen01a.h"
 #include "platform/rtl/program_exit.h"
 
@@ -42,7 +43,7 @@ std::int16_t owner_level() {
 }
 
 // Clears the cut mark of every set of the schema.
-void uncut_all() {
+void uncut_sets() {
     if (walk(DML_FIRSTUNDERMEMBER("PDSETS,PDSNAMES")) != kFound) return;
     DMLSTATUS st = walk(DML_FINDFIRSTWITH("PDSWORK,PDSETS", GEN_VALUE(1)));
     while (st == kFound) {
@@ -266,26 +267,26 @@ bool GEN_SETTLED(std::int16_t n) {
     return true;
 }
 
+namespace {
+
+// The levelling's steps on the dictionary's work items.
+struct OnDictionary {
+    int count() const { return GEN_COUNT("PDRECS"); }
+    bool mark_roots() { return GEN_MARKROOTS(); }
+    bool propagate(std::int16_t level) { return GEN_PROPAGATE(level); }
+    GENBREAK break_cycle(std::int16_t n, GENRULES rules) { return GEN_BREAKCYCLE(n, rules); }
+    bool settled(std::int16_t n) { return GEN_SETTLED(n); }
+    void compact(std::int16_t n) { GEN_COMPACT(n); }
+    bool unreached() { return level_used(0); }
+    void free_unreached() { GEN_FREEUNREACHED(); }
+    void uncut_all() { uncut_sets(); }
+};
+
+} // namespace
+
 bool GEN_ASSIGNLEVELS(std::int16_t& levels, GENRULES rules) {
-    const int records = GEN_COUNT("PDRECS");
-    if (!GEN_MARKROOTS()) return true;
-    int level = 1;
-    for (;;) {
-        if (GEN_PROPAGATE(static_cast<std::int16_t>(level))) {
-            ++level;
-            if (level > records) {
-                GENBREAK cut = GEN_BREAKCYCLE(static_cast<std::int16_t>(level), rules);
-                if (cut != GENBREAK::Cut && rules == GENRULES::AsWritten) return false;
-                level = 1;
-                if (rules == GENRULES::Sound) GEN_MARKROOTS();
-            }
-        } else {
-            levels = static_cast<std::int16_t>(level);
-            if (rules == GENRULES::AsWritten && !GEN_SETTLED(levels)) return false;
-            GEN_COMPACT(levels);
-            return true;
-        }
-    }
+    OnDictionary d;
+    return genflow::assign_levels(d, levels, rules);
 }
 
 void GEN_FREEUNREACHED() {
@@ -310,20 +311,13 @@ void GEN_FREEUNREACHED() {
 }
 
 bool GEN_LEVELSBY(std::int16_t& levels, GENRULES rules) {
-    if (!GEN_ASSIGNLEVELS(levels, rules)) return false;
-    while (level_used(0)) {
-        GEN_FREEUNREACHED();
-        if (!GEN_ASSIGNLEVELS(levels, rules)) return false;
-    }
-    return true;
+    OnDictionary d;
+    return genflow::levels_by(d, levels, rules);
 }
 
 void GEN_LEVELSDML(std::int16_t& levels) {
-    const std::int16_t before = levels;
-    if (GEN_LEVELSBY(levels, GENRULES::AsWritten)) return;
-    uncut_all();
-    levels = before;
-    GEN_LEVELSBY(levels, GENRULES::Sound);
+    OnDictionary d;
+    genflow::levels(d, levels);
 }
 
 // --- after the levelling ---------------------------------------------------------------
@@ -342,24 +336,16 @@ void GEN_RESTORESELFSETS() {
 }
 
 void GEN_WIDESTLEVEL(std::int16_t levels, std::int16_t& level, std::int16_t& width) {
-    std::int16_t widest = 0;
-    level = 0;
-    const int middle = levels / 2;
-    for (std::int16_t l = 1; l <= levels; ++l) {
+    auto count = [](std::int16_t l) {
         std::int16_t c = 0;
         DMLSTATUS st = CO_CHECKSTATUS(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(l)), GEN_OK);
         while (st == kFound) {
             ++c;
             st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(l)));
         }
-        if (c > widest) {
-            level = l;
-            widest = c;
-        } else if (c == widest && std::abs(middle - level) > std::abs(middle - l)) {
-            level = l;
-        }
-    }
-    width = widest;
+        return c;
+    };
+    genflow::widest_level(levels, count, level, width);
 }
 
 void GEN_SPLITLEVEL(std::int16_t level, std::int16_t width) {

@@ -10,6 +10,7 @@
 #include "base/DS000.h"
 #include "base/DS004.h"
 #include "diagramgen/gen00.h"
+#include "diagramgen/gen00flow.h"
 #include "diagramgen/gen01a.h"
 
 namespace {
@@ -115,14 +116,9 @@ class Levelling {
   public:
     explicit Levelling(Graph& g) : g_(g), records_(static_cast<int>(g.key.size())) {}
 
-    bool levels_by(std::int16_t& levels, GENRULES rules) {
-        if (!assign(levels, rules)) return false;
-        while (used(0)) {
-            free_unreached();
-            if (!assign(levels, rules)) return false;
-        }
-        return true;
-    }
+    // The steps of genflow on the copy.
+    int count() const { return g_.count; }
+    bool unreached() const { return used(0); }
 
     void uncut_all() {
         for (std::int16_t& c : g_.cut)
@@ -141,6 +137,7 @@ class Levelling {
         return false;
     }
 
+  public:
     bool mark_roots() {
         bool any = false;
         for (int r = 0; r < records_; ++r) {
@@ -275,28 +272,6 @@ class Levelling {
         return true;
     }
 
-    bool assign(std::int16_t& levels, GENRULES rules) {
-        const int records = g_.count;
-        if (!mark_roots()) return true;
-        int level = 1;
-        for (;;) {
-            if (propagate(static_cast<std::int16_t>(level))) {
-                ++level;
-                if (level > records) {
-                    GENBREAK cut = break_cycle(static_cast<std::int16_t>(level), rules);
-                    if (cut != GENBREAK::Cut && rules == GENRULES::AsWritten) return false;
-                    level = 1;
-                    if (rules == GENRULES::Sound) mark_roots();
-                }
-            } else {
-                levels = static_cast<std::int16_t>(level);
-                if (rules == GENRULES::AsWritten && !settled(levels)) return false;
-                compact(levels);
-                return true;
-            }
-        }
-    }
-
     void free_unreached() {
         std::int16_t fewest = 32767;
         int chosen = -1;
@@ -323,12 +298,7 @@ void GEN_LEVELS(std::int16_t& levels) {
         return;
     }
     Levelling run(g);
-    const std::int16_t before = levels;
-    if (!run.levels_by(levels, GENRULES::AsWritten)) {
-        run.uncut_all();
-        levels = before;
-        run.levels_by(levels, GENRULES::Sound);
-    }
+    genflow::levels(run, levels);
     store(g);
     // The step-by-step levelling ends on this miss.
     walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(0)));

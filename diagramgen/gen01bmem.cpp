@@ -8,6 +8,7 @@
 
 #include "base/CO000.h"
 #include "diagramgen/gen00.h"
+#include "diagramgen/gen00flow.h"
 #include "diagramgen/gen01a.h"
 #include "diagramgen/gen01b.h"
 #include "platform/dbm/layout.h"
@@ -80,19 +81,8 @@ class Levels {
         std::vector<std::int16_t> count(static_cast<std::size_t>(levels > 0 ? levels : 0) + 1, 0);
         for (std::int16_t l : level_)
             if (l >= 1 && l <= levels) ++count[l];
-        std::int16_t most = 0;
-        level = 0;
-        const int middle = levels / 2;
-        for (std::int16_t l = 1; l <= levels; ++l) {
-            const std::int16_t c = count[l];
-            if (c > most) {
-                level = l;
-                most = c;
-            } else if (c == most && std::abs(middle - level) > std::abs(middle - l)) {
-                level = l;
-            }
-        }
-        width = most;
+        genflow::widest_level(
+            levels, [&](std::int16_t l) { return count[l]; }, level, width);
     }
 
     void split(std::int16_t level, std::int16_t width) {
