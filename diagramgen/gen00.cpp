@@ -348,41 +348,29 @@ void GEN_WIDESTLEVEL(std::int16_t levels, std::int16_t& level, std::int16_t& wid
     genflow::widest_level(levels, count, level, width);
 }
 
-void GEN_SPLITLEVEL(std::int16_t level, std::int16_t width) {
-    const std::int16_t half = static_cast<std::int16_t>(width / 2);
-    const std::int16_t below = static_cast<std::int16_t>(level + 1);
-    std::int16_t moved = 0;
-    int largest = -32767, smallest = 32767;
+namespace {
 
-    // Operational masters go first; the others' balances give the range to walk.
-    DMLSTATUS st = CO_CHECKSTATUS(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level)), GEN_OK);
-    while (st == kFound && moved < half) {
+// The records on a level, walked on the dictionary by PDRWORK.
+struct LevelOnDictionary {
+    bool first(std::int16_t level, bool strict) {
+        const DMLSTATUS st = DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level));
+        return (strict ? CO_CHECKSTATUS(st, GEN_OK) : walk(st)) == kFound;
+    }
+    bool next(std::int16_t level) {
+        return walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level))) == kFound;
+    }
+    bool opmas() {
         std::array<std::uint8_t, 1> opmas{};
         CO_CHECKSTATUS(DML_GETMEMBERITEM("PDROPMAS,PDRECS", opmas), GEN_OK);
-        if (opmas[0] == 'Y') {
-            GEN_PUTMEMBER16("PDRWORK,PDRECS", below);
-            ++moved;
-        } else {
-            int d = balance();
-            if (d > largest) largest = d;
-            if (d < smallest) smallest = d;
-        }
-        st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
+        return opmas[0] == 'Y';
     }
+    int balance() { return ::balance(); }
+    void move(std::int16_t to) { GEN_PUTMEMBER16("PDRWORK,PDRECS", to); }
+};
 
-    // Then the records that own the most sets more than they are members of.
-    while (moved < half && largest >= smallest) {
-        const std::int16_t before = moved;
-        for (int d = largest; d >= smallest && moved < half; --d) {
-            st = walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
-            while (st == kFound && moved < half) {
-                if (balance() == d) {
-                    GEN_PUTMEMBER16("PDRWORK,PDRECS", below);
-                    ++moved;
-                }
-                st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
-            }
-        }
-        if (moved == before) break;
-    }
+} // namespace
+
+void GEN_SPLITLEVEL(std::int16_t level, std::int16_t width) {
+    LevelOnDictionary c;
+    genflow::split_level(c, level, width);
 }

@@ -1,6 +1,6 @@
-// gen00flow: the order of vorel2's levelling steps and the choice of the widest
-// level, written once over either way to reach the schema's graph: step by step on
-// the dictionary's work items (gen00) or on the in-memory copy (gen00mem, gen01bmem).
+// gen00flow: the order of vorel2's levelling steps, the choice of the widest level
+// and the splitting of a level, written once over either way to reach the schema's graph: step by
+// step on the dictionary's work items (gen00) or on the in-memory copy (gen00mem, gen01bmem).
 #pragma once
 
 #include <cstdint>
@@ -73,6 +73,44 @@ void widest_level(std::int16_t levels, Count count, std::int16_t& level, std::in
         }
     }
     width = most;
+}
+
+// Splits level (width records) by moving half of them to level + 1: operational
+// masters first, then those that own the most sets more than they are members of.
+// C walks the records on a level in PDRECS order: first(level, strict) (strict: the
+// level must hold one), next(level), and on the record reached opmas(), balance()
+// (owned minus membered sets) and move(to).
+template <class C> void split_level(C& c, std::int16_t level, std::int16_t width) {
+    const std::int16_t half = static_cast<std::int16_t>(width / 2);
+    const std::int16_t below = static_cast<std::int16_t>(level + 1);
+    std::int16_t moved = 0;
+    int largest = -32767, smallest = 32767;
+
+    // Operational masters go first; the others' balances give the range to walk.
+    for (bool at = c.first(level, true); at && moved < half; at = c.next(level)) {
+        if (c.opmas()) {
+            c.move(below);
+            ++moved;
+        } else {
+            const int d = c.balance();
+            if (d > largest) largest = d;
+            if (d < smallest) smallest = d;
+        }
+    }
+
+    // Then the records that own the most sets more than they are members of.
+    while (moved < half && largest >= smallest) {
+        const std::int16_t before = moved;
+        for (int d = largest; d >= smallest && moved < half; --d) {
+            for (bool at = c.first(level, false); at && moved < half; at = c.next(level)) {
+                if (c.balance() == d) {
+                    c.move(below);
+                    ++moved;
+                }
+            }
+        }
+        if (moved == before) break;
+    }
 }
 
 } // namespace genflow

@@ -86,39 +86,33 @@ class Levels {
     }
 
     void split(std::int16_t level, std::int16_t width) {
-        const std::int16_t half = static_cast<std::int16_t>(width / 2);
-        const std::int16_t below = static_cast<std::int16_t>(level + 1);
-        const std::size_t records = level_.size();
-        std::int16_t moved = 0;
-        int largest = -32767, smallest = 32767;
-
-        for (std::size_t r = 0; r < records && moved < half; ++r) {
-            if (level_[r] != level) continue;
-            if (opmas_[r]) {
-                level_[r] = below;
-                ++moved;
-            } else {
-                const int d = balance_[r];
-                if (d > largest) largest = d;
-                if (d < smallest) smallest = d;
-            }
-        }
-
-        while (moved < half && largest >= smallest) {
-            const std::int16_t before = moved;
-            for (int d = largest; d >= smallest && moved < half; --d) {
-                for (std::size_t r = 0; r < records && moved < half; ++r) {
-                    if (level_[r] == level && balance_[r] == d) {
-                        level_[r] = below;
-                        ++moved;
-                    }
-                }
-            }
-            if (moved == before) break;
-        }
+        LevelOnCopy c{*this};
+        genflow::split_level(c, level, width);
     }
 
   private:
+    // The records on a level, walked on the copy in PDRECS order.
+    struct LevelOnCopy {
+        Levels& l;
+        std::size_t r = 0;
+        bool first(std::int16_t level, bool) {
+            r = 0;
+            return seek(level);
+        }
+        bool next(std::int16_t level) {
+            ++r;
+            return seek(level);
+        }
+        bool seek(std::int16_t level) {
+            while (r < l.level_.size() && l.level_[r] != level)
+                ++r;
+            return r < l.level_.size();
+        }
+        bool opmas() const { return l.opmas_[r]; }
+        int balance() const { return l.balance_[r]; }
+        void move(std::int16_t to) { l.level_[r] = to; }
+    };
+
     std::vector<std::int16_t> level_, stored_, balance_;
     std::vector<bool> opmas_;
 };
