@@ -13,14 +13,8 @@ namespace {
 
 using korv::test::screen_row;
 using velsaktest::Call;
+using velsaktest::count;
 using velsaktest::velsak;
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 // The relation names in the headings of the first page of each report in the
 // printer capture (the first page's "Con" has no number), in order.

@@ -12,14 +12,8 @@
 namespace {
 
 using velsaktest::Call;
+using velsaktest::count;
 using velsaktest::velsak;
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 struct GoldenCase {
     const char* name;

@@ -73,4 +73,11 @@ std::string printed(const korv::test::Result& r) {
     return korv::test::same_text(korv::test::read_file(path), text);
 }
 
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 } // namespace velsaktest

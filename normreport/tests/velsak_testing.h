@@ -40,4 +40,7 @@ std::string report_text(const korv::test::Result& r);
 // The pages printed: PRN.TXT split at form feeds, rendered.
 std::string printed(const korv::test::Result& r);
 
+// How often what stands in text (overlapping ones too).
+int count(const std::string& text, const std::string& what);
+
 } // namespace velsaktest
