@@ -5,7 +5,8 @@
 //
 // Usage
 //   korvdata build OUTDIR SOURCE...     compile and merge the sources into the five files
-//   korvdata text INPUT OUTPUT          copy a text file (PARAMS.DAT, a .PTR ...)
+//   korvdata text INPUT OUTPUT          copy a text file (PARAMS.DAT, a .PTR, a form
+//                                       file .fdf ...), checking what its reader needs
 //   korvdata check DATADIR USES...      every number in the uses files exists in DATADIR
 //   korvdata --decompile FILE [--as KIND]   print FILE as source; KIND is erfile, msfile,
 //                                       kvfile, help, hpfile or text (default: by name)
