@@ -86,6 +86,33 @@ std::string row(const std::string& screen, int n) {
     return l.substr(0, l.find_last_not_of(' ') + 1);
 }
 
+// The attribute of a cell in a dump (its second half: 80 hex pairs a row).
+int attribute(const std::string& dump, int r, int c) {
+    std::size_t at = dump.find("\n\n");
+    if (at == std::string::npos) return -1;
+    std::istringstream in(dump.substr(at + 2));
+    std::string l;
+    for (int i = 0; i <= r; ++i)
+        if (!std::getline(in, l)) return -1;
+    return static_cast<int>(l.size()) >= 2 * c + 2 ? std::stoi(l.substr(2 * c, 2), nullptr, 16)
+                                                   : -1;
+}
+
+// Colour slot n as the built PARAMS.DAT sets it (S1 slots 0-8, S2 slots 9-17).
+int slot(int n) {
+    std::istringstream in(korv::test::read_file(korv::test::data_dir() / "PARAMS.DAT"));
+    std::string l;
+    while (std::getline(in, l))
+        if (l.rfind(n < 9 ? "S1" : "S2", 0) == 0) {
+            std::istringstream words(l.substr(2));
+            int v = 0;
+            for (int k = 0; k <= n % 9; ++k)
+                words >> v;
+            return v;
+        }
+    return -1;
+}
+
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -148,6 +175,14 @@ TEST(FormEngine, ScreenOneStoresSystemDefaults) {
               "  Wide      : FORTY-CHARACTERS-OF-A-STORED-VALUE-12345");
     EXPECT_EQ(row(r.result.screen("reload"), 3), "  Long key  : V1");
     EXPECT_EQ(row(r.result.screen("help"), 2), "  Help of screen 1");
+    // Colours: H texts slot 5, K texts slot 3, other texts and the background slot 10,
+    // stored values in the attribute the caller passed (slot 3).
+    const std::string wide = r.result.dump("wide");
+    ASSERT_TRUE(slot(3) > 0 && slot(5) > 0 && slot(10) > 0 && slot(3) != slot(10));
+    EXPECT_EQ(attribute(wide, 1, 10), slot(5));
+    EXPECT_EQ(attribute(wide, 3, 2), slot(3));
+    EXPECT_EQ(attribute(wide, 0, 0), slot(10));
+    EXPECT_EQ(attribute(wide, 5, 14), slot(3));
     EXPECT_EQ(row(r.result.screen("help"), 3), ""); // the entry form is covered
     EXPECT_EQ(row(r.result.screen("reload"), 4), "  Delete    :");
     // One record under the first 5 characters of the key, also after the second accept.
@@ -172,6 +207,7 @@ TEST(FormEngine, ScreenTwoStoresExtensionValuesAndStampsTheObjectsSchema) {
     EXPECT_TRUE(has(r.log, "ran 2 key 187 field 5")) << r.log;
     // The display lines: the current member of PDSNAMES and an extension value.
     EXPECT_EQ(row(r.result.screen("two"), 2).substr(14), "LEDGER" + std::string(20, ' ') + "1");
+    EXPECT_EQ(attribute(r.result.dump("two"), 2, 14), slot(5));
     const Change& c = r.change;
     EXPECT_TRUE(has(c.removed, "PDSCDATE \"03/05/1990\"")) << c.removed;
     EXPECT_TRUE(has(c.added, "PDSCNAME \"ORDERS\"\n  PDSCTYPE \"JEV\"\n  PDSCDATE \"01/15/2026\""))
@@ -241,6 +277,7 @@ TEST(FormEngine, InsertModeShowsTheNameButNeverEntersIt) {
     EXPECT_TRUE(has(r.log, "loaded 4 count 1")) << r.log;
     EXPECT_TRUE(has(r.log, "field 1 IDGPIC=9(8)")) << r.log;
     EXPECT_EQ(row(r.result.screen("ins"), 3).substr(14), "CUST-NO");
+    EXPECT_EQ(attribute(r.result.dump("ins"), 3, 14), slot(5));
     EXPECT_FALSE(has(r.change.removed, "PDGNAME")) << r.change.removed;
 }
 
@@ -252,6 +289,7 @@ TEST(FormEngine, InvalidNamesShowTheEnginesOwnText) {
                                "<Enter><C-BS>OK<F9>");
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err << r.log;
     EXPECT_EQ(row(r.result.screen("rule"), 22), "B 144 Invalid IDMS name ◄┘");
+    EXPECT_EQ(attribute(r.result.dump("rule"), 22, 0), slot(0));
     EXPECT_EQ(row(r.result.screen("program"), 22), "B 144 Invalid IDMS name ◄┘");
     EXPECT_FALSE(has(r.log, "message")) << r.log;
     EXPECT_TRUE(has(r.log, "field 1 KVNAM=A-B")) << r.log;
