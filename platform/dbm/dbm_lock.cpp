@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat::dbm {
 
@@ -34,22 +35,60 @@ bool same_file(int fd, const std::string& path) {
 
 const char kLoadSuffix[] = ".load-";
 
+// The shared-lock descriptors of this process, by file, with their users.
+struct SharedFd {
+    dev_t dev;
+    ino_t ino;
+    int fd;
+    int users;
+};
+std::vector<SharedFd>& shared_fds() {
+    static std::vector<SharedFd> v;
+    return v;
+}
+
 } // namespace
 
 FileLock::~FileLock() {
-    if (fd_ >= 0) ::close(fd_);
+    release();
+}
+
+void FileLock::release() {
+    if (fd_ < 0) return;
+    if (shared_) {
+        auto& v = shared_fds();
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->fd == fd_) {
+                if (--it->users > 0) {
+                    fd_ = -1;
+                    return;
+                }
+                v.erase(it);
+                break;
+            }
+    }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 FileLock& FileLock::operator=(FileLock&& o) noexcept {
     if (this != &o) {
-        if (fd_ >= 0) ::close(fd_);
+        release();
         fd_ = o.fd_;
+        shared_ = o.shared_;
         o.fd_ = -1;
     }
     return *this;
 }
 
 FileLock FileLock::shared(const std::string& path) {
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) == 0)
+        for (SharedFd& s : shared_fds())
+            if (s.dev == sb.st_dev && s.ino == sb.st_ino) {
+                ++s.users;
+                return FileLock(s.fd, true);
+            }
     for (;;) {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return FileLock();
@@ -60,7 +99,12 @@ FileLock FileLock::shared(const std::string& path) {
             return FileLock();
         }
         // A loader may have put a new file in place while this one waited.
-        if (same_file(fd, path)) return FileLock(fd);
+        if (same_file(fd, path)) {
+            struct stat fs {};
+            ::fstat(fd, &fs);
+            shared_fds().push_back({fs.st_dev, fs.st_ino, fd, 1});
+            return FileLock(fd, true);
+        }
         ::close(fd);
     }
 }

@@ -13,7 +13,7 @@ class FileLock {
   public:
     FileLock() = default;
     ~FileLock();
-    FileLock(FileLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    FileLock(FileLock&& o) noexcept : fd_(o.fd_), shared_(o.shared_) { o.fd_ = -1; }
     FileLock& operator=(FileLock&& o) noexcept;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -31,8 +31,10 @@ class FileLock {
     bool held() const { return fd_ >= 0; }
 
   private:
-    explicit FileLock(int fd) : fd_(fd) {}
+    explicit FileLock(int fd, bool shared = false) : fd_(fd), shared_(shared) {}
+    void release();
     int fd_ = -1;
+    bool shared_ = false; // one descriptor serves every shared lock of a file in this process
 };
 
 // Removes the build files that loaders of path left when they were killed:
