@@ -4,8 +4,8 @@
 
 #include "base/ER000.h"
 #include "base/SC000.h"
+#include "base/SYSDEF.h"
 #include "base/XI000.h"
-#include "platform/dbm/layout.h"
 #include "platform/dos/dos.h"
 
 #include <cstring>
@@ -14,15 +14,6 @@
 namespace {
 
 namespace st = plat::dbm::status;
-namespace lay = plat::dbm::layout;
-
-// The encoded form of a text with nothing stale after its characters.
-template <std::size_t N> std::array<std::uint8_t, N + 1> encoded(const PStr<N>& s) {
-    std::array<std::uint8_t, N + 1> b{};
-    b[0] = static_cast<std::uint8_t>(s.size());
-    std::memcpy(b.data() + 1, s.view().data(), s.size());
-    return b;
-}
 
 void put2(char* at, int v) {
     at[0] = static_cast<char>('0' + v / 10 % 10);
@@ -48,24 +39,7 @@ void CO_FORMATREF(std::string_view source, PStr<5>& target, bool& ok) {
 }
 
 void CO_INCREF(PStr<5>& ref) {
-    char pos[5];
-    for (std::size_t i = 0; i < 5; ++i)
-        pos[i] = i < ref.size() ? ref[i] : ' ';
-    int carry = 1;
-    for (int i = 4; i >= 0; --i) {
-        char ch = pos[i];
-        if (carry && ch == ' ') ch = '0';
-        ch = static_cast<char>(ch + carry);
-        if (ch > '9') {
-            ch = '0';
-            carry = 1;
-        } else {
-            carry = 0;
-        }
-        if (ch != ' ') pos[i] = ch;
-    }
-    ref.assign(std::string_view(pos, 5));
-    if (carry) ER_FATAL(10, 0, "Reference number overflow");
+    if (!SYSDEF_INCREF(ref)) ER_FATAL(10, 0, "Reference number overflow");
 }
 
 void CO_NEXTREF(const PStr<8>& set, const PStr<8>& item, PStr<5>& ref) {
@@ -212,29 +186,11 @@ std::string_view CO_WORD(std::string_view line, std::int16_t n) {
 }
 
 void CO_GETDEFAULT(const PStr<5>& key, PStr<65>& value) {
-    const auto k = encoded(key);
-    DMLSTATUS s = DML_FINDBYSORTKEY("V0300", k);
-    if (s == st::kOk) {
-        std::array<std::uint8_t, 66> area{};
-        s = DML_GETCURRENTITEM("SYSVAL", area);
-        if (s == st::kOk) value.load(area);
-    } else if (s == st::kNone) {
-        value.clear();
-    }
+    const DMLSTATUS s = SYSDEF_GET(key, value);
     if (s != st::kOk && s != st::kNone) ER_FATAL(17, s, "CO_GETDEFAULT database error");
 }
 
 void CO_SETDEFAULT(const PStr<65>& value, const PStr<5>& key) {
-    const auto k = encoded(key);
-    const auto v = encoded(value);
-    DMLSTATUS s = DML_FINDBYSORTKEY("V0300", k);
-    if (s == st::kOk) {
-        s = value.empty() ? DML_DELETECURRENT() : DML_PUTCURRENTITEM("SYSVAL", v);
-    } else if (s == st::kNone && !value.empty()) {
-        std::array<std::uint8_t, lay::kSysParamSize> area{};
-        std::memcpy(area.data() + lay::kSysKey, k.data(), k.size());
-        std::memcpy(area.data() + lay::kSysVal, v.data(), v.size());
-        s = DML_CREATERECORD("SYSPARAM", area);
-    }
+    const DMLSTATUS s = SYSDEF_SET(value, key);
     if (s != st::kOk && s != st::kNone) ER_FATAL(18, s, "CO_SETDEFAULT database error");
 }

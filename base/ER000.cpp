@@ -9,7 +9,7 @@
 #include "base/HP001.h"
 #include "base/KB000.h"
 #include "base/KB001.h"
-#include "platform/bios/bios.h"
+#include "base/ST000.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
 #include "tools/korvdata_layout.h"
@@ -24,15 +24,6 @@ constexpr std::size_t kTextLen = korvdata::layout::erfile::text_size;
 
 std::optional<plat::rtl::TypedFile> erfile;
 bool initialised = false;
-
-void out(std::string_view s) {
-    for (char c : s)
-        plat::bios::console_out(static_cast<std::uint8_t>(c));
-}
-void line(std::string_view s = {}) {
-    out(s);
-    out("\r\n");
-}
 
 void flush_keys() {
     std::uint8_t ch, scan;
@@ -81,20 +72,7 @@ std::string ER_TEXT(std::int16_t n) {
 }
 
 [[noreturn]] void ER_FATAL(int code, int dbcode, std::string_view description) {
-    if (description.size() > 80) description = description.substr(0, 80);
-    for (int i = 0; i < 30; ++i)
-        line();
-    const std::string stars(47, '*');
-    line(stars);
-    line("*****     A00  KORVELDIN FATAL ERROR      *****");
-    line(stars);
-    line();
-    line("Error code    : " + std::to_string(code));
-    line("Database code : " + std::to_string(dbcode));
-    line("Description   : " + std::string(description));
-    line();
-    line();
-    out("\x11\xD9 to continue ");
+    ST_FATALBANNER("A00", code, dbcode, description);
 
     flush_keys();
     KB_ONLYHELP = true;

@@ -36,10 +36,13 @@ void VOREL2_MAIN() {
     GEN_RUN = GENRUN{};
     GEN_RUN.widthexceeded = false;
 
-    // The hand-over file: missing means nothing to do; "N" means cancelled.
+    // The hand-over file: missing means nothing to do; "N" means cancelled. One
+    // that is there but cannot be read ends as the run-time reports an I/O error.
     if (!genpic.reset()) {
-        genpic.io_result();
-        return;
+        std::uint16_t code = genpic.io_result();
+        if (code == plat::dos::kFileNotFound || code == plat::dos::kPathNotFound) return;
+        genpic.set_on_error(plat::rtl::OnIoError::ErrorExit);
+        genpic.reset();
     }
     genpic.set_on_error(plat::rtl::OnIoError::ErrorExit);
     char flag = 0;

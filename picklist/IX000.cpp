@@ -75,7 +75,7 @@ std::uint16_t IX_FINDFILE(std::string& name, std::uint16_t attributes, std::uint
     if (e != dos::kOk) return e;
     foundattr = search_area.found.attributes;
     size = search_area.found.size;
-    name = search_area.found.name.substr(0, 12);
+    name = search_area.found.name;
     return 0;
 }
 
@@ -121,7 +121,8 @@ std::uint16_t IX_RENAME(std::string_view oldname, std::string_view newname) {
 }
 
 std::uint16_t IX_COPYFILE(std::string_view source, std::string_view target,
-                          std::span<std::uint8_t> buffer) {
+                          std::span<std::uint8_t> buffer, bool* written) {
+    if (written) *written = false;
     std::string from = IX_TOASCIIZ(source), to = IX_TOASCIIZ(target);
     // A zero-sized buffer would read nothing and report an empty copy as done.
     std::array<std::uint8_t, 512> local;
@@ -138,6 +139,7 @@ std::uint16_t IX_COPYFILE(std::string_view source, std::string_view target,
         tgt = 0;
         result = e2;
     } else {
+        if (written) *written = true;
         for (;;) {
             std::size_t got = 0, put = 0;
             if (dos::Err r = dos::read(src, buffer, got)) {

@@ -17,12 +17,14 @@ std::uint16_t IX_DISKFREE(char drive, std::uint16_t& freeclusters, std::uint16_t
                           std::uint16_t& bytespercluster);
 
 // Find first (any of the low 12 bits of first set) or find next. On entry name
-// is the pattern, on success the found name (upper case, up to 12 characters).
+// is the pattern, on success the found name (upper case; up to 12 characters
+// from a wildcard search, the whole name from a pattern without wildcards).
 // 0 found; else the DOS code (2 no match, 3 no such path, 18 no more files), and
 // name, attribute and size are left as they were. The search area lasts from
 // one call to the next.
 std::uint16_t IX_FINDFILE(std::string& name, std::uint16_t attributes, std::uint16_t first,
                           std::uint16_t& foundattr, std::uint32_t& size);
+// A found name longer than the string's capacity is cut to it.
 template <std::size_t N>
 std::uint16_t IX_FINDFILE(plat::rtl::PStr<N>& name, std::uint16_t attributes, std::uint16_t first,
                           std::uint16_t& foundattr, std::uint32_t& size) {
@@ -56,8 +58,10 @@ std::uint16_t IX_CHDIR(std::string_view name);
 // the DOS code of the first call that failed, or 0xFFFF when a write wrote fewer
 // bytes than were read. Both files are closed on every path. A target that is
 // the source itself is refused with 5, before anything is opened for writing.
+// written, when given, tells whether the target was created (or emptied) by
+// this copy, so a caller cleaning up after a failure removes only that.
 std::uint16_t IX_COPYFILE(std::string_view source, std::string_view target,
-                          std::span<std::uint8_t> buffer);
+                          std::span<std::uint8_t> buffer, bool* written = nullptr);
 
 // The caller's name as a DOS name: at most 80 characters, ending at a NUL.
 std::string IX_TOASCIIZ(std::string_view name);

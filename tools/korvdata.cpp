@@ -5,7 +5,8 @@
 //
 // Usage
 //   korvdata build OUTDIR SOURCE...     compile and merge the sources into the five files
-//   korvdata text INPUT OUTPUT          copy a text file (PARAMS.DAT, a .PTR ...)
+//   korvdata text INPUT OUTPUT          copy a text file (PARAMS.DAT, a .PTR, a form
+//                                       file .fdf ...), checking what its reader needs
 //   korvdata check DATADIR USES...      every number in the uses files exists in DATADIR
 //   korvdata --decompile FILE [--as KIND]   print FILE as source; KIND is erfile, msfile,
 //                                       kvfile, help, hpfile or text (default: by name)
@@ -73,6 +74,7 @@
 #include "tools/korvdata_decompile.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_text.h"
+#include "tools/whole_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -94,20 +96,8 @@ std::optional<std::string> read_all(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Writes beside the target and renames, so a reader never sees half a file.
-bool write_all(const fs::path& path, const Bytes& bytes) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
+std::string_view view(const Bytes& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 int report(const Diagnostics& diag) {
@@ -143,9 +133,13 @@ int build(const std::string& outdir, const std::vector<std::string>& sources) {
         {"ERFILE.DM", &files.erfile}, {"MSFILE.DM", &files.msfile}, {"MSFILE.KV", &files.kvfile},
         {"HELP.DM", &files.helpdm},   {"HPFILE.DM", &files.hpfile},
     };
+    // All five or none: a failed build leaves the earlier files as they were.
+    korv::files::FileSet set;
+    std::string why;
     for (const auto& [name, bytes] : outputs)
-        if (!write_all(fs::path(outdir) / name, *bytes))
-            diag.error(outdir + "/" + name + ": cannot be written");
+        if (!set.add((fs::path(outdir) / name).string(), view(*bytes), why))
+            diag.error(outdir + "/" + name + ": cannot be written (" + why + ")");
+    if (diag.ok() && !set.commit(why)) diag.error(why + ": cannot be put in place");
     return report(diag);
 }
 
@@ -158,8 +152,10 @@ int text(const std::string& input, const std::string& output) {
     }
     Bytes out;
     std::string name = fs::path(output).filename().string();
-    if (normalise_text(*in, input, max_line_for(name), out, diag) && !write_all(output, out))
-        diag.error(output + ": cannot be written");
+    std::string why;
+    if (normalise_text(*in, input, max_line_for(name), out, diag) &&
+        !korv::files::write_whole(output, view(out), why))
+        diag.error(output + ": cannot be written (" + why + ")");
     return report(diag);
 }
 

@@ -276,6 +276,8 @@ std::string decompile_erfile(const Bytes& file) {
             out += "# record " + std::to_string(n) + " does not end with CR LF\n";
         std::string text(r.begin(), r.begin() + lay::erfile::text_size);
         text.erase(text.find_last_not_of(' ') + 1);
+        // A blank last record is kept, or the file would come back shorter.
+        if (text.empty() && n == records) text = " ";
         if (!text.empty()) out += "error " + std::to_string(n) + " " + quote(text) + "\n";
     }
     return out;

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace korvdata;
@@ -351,6 +353,41 @@ TEST(Korvdata, ToolRefusesADuplicateWithNonZeroExitAndWritesNothing) {
     fs::remove_all(dir);
 }
 
+TEST(Korvdata, AFailedBuildReplacesNoLibraryFile) {
+    fs::path dir = fs::temp_directory_path() / ("korvdata_full_test" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    std::vector<std::string> sources;
+    for (const auto& folder : fs::directory_iterator(fs::path(KORVELDIN_SOURCE_DIR) / "data"))
+        if (folder.is_directory())
+            for (const auto& f : fs::directory_iterator(folder.path()))
+                if (f.path().extension() == ".src") sources.push_back(f.path().string());
+    std::sort(sources.begin(), sources.end());
+    std::string tool = std::string(KORVELDIN_BIN_DIR) + "/korvdata build " + (dir / "out").string();
+    for (const auto& src : sources)
+        tool += " " + src;
+    std::string err_to = " 2>" + (dir / "err.txt").string();
+    ASSERT_EQ(std::system((tool + err_to).c_str()), 0) << read(dir / "err.txt");
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir / "out"))
+        before[e.path().filename().string()] = read(e.path());
+    ASSERT_EQ(before.size(), 5u);
+    ASSERT_GT(before["ERFILE.DM"].size(), 8192u);
+
+    // The disk fills up (a file-size limit of 8 KB): nothing is replaced, nothing is
+    // left behind, and the failure is told.
+    write(dir / "more.src", "error 9999 \"new\"\n");
+    std::string limited = "ulimit -f 16; " + tool + " " + (dir / "more.src").string() + err_to;
+    EXPECT_NE(std::system(limited.c_str()), 0);
+    std::string err = read(dir / "err.txt");
+    EXPECT_NE(err.find("ERFILE.DM: cannot be written"), std::string::npos) << err;
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(dir / "out"))
+        after[e.path().filename().string()] = read(e.path());
+    EXPECT_EQ(after, before);
+    fs::remove_all(dir);
+}
+
 // ---- Decompiler
 
 namespace {
@@ -430,6 +467,29 @@ TEST(Korvdata, DecompileRoundTripIsCanonical) {
     EXPECT_NE(text.find("op 99 1 2 3 4 5\nraw 07 01 02"), std::string::npos) << text;
     EXPECT_NE(text.find("[M 20]\ntext 20 0 6 \"Name:\"\nanswer 3"), std::string::npos);
     EXPECT_NE(text.find("topic 0 0 30 1\ntopic 0 40 30 1\ntopic 9 0 30 1"), std::string::npos);
+}
+
+// Texts at the edges of what the compiler takes: each compiles, decompiles and
+// compiles again to the same files.
+TEST(Korvdata, EdgeTextsRoundTrip) {
+    const char* sources[] = {
+        "error 1 \"a\"\nerror 3 \"   \"",
+        "error 1 \"   \"\nerror 2 \"b\"",
+        "error 9999 \" \"",
+        "error 1 \"ends in blanks   \"",
+        "[S 1]\ntext 0 0 0 \"  \"",
+        "[M 5]\ntext 22 0 6 \" \"\nanswer 2",
+        "[M 900]\ntext 0 0 0 \"\\x00\"",
+        "[PAGE 1]\ntext 0 0 0 \"   \"",
+    };
+    for (const char* src : sources) {
+        SCOPED_TRACE(src);
+        Files once = compile_text(src);
+        std::string text = decompile_all(once);
+        Files twice = compile_text(text);
+        expect_same(once, twice);
+        EXPECT_EQ(decompile_all(twice), text);
+    }
 }
 
 TEST(Korvdata, ForeignRecordsComeBackRawAndExact) {

@@ -2,6 +2,8 @@
 // characters; PARAMS.DAT is checked line by line against what its readers take.
 #include "tools/korvdata_text.h"
 
+#include "tools/korvdata_form.h"
+
 #include "platform/cp437/cp437.h"
 
 #include <algorithm>
@@ -119,6 +121,7 @@ bool normalise_text(std::string_view input, const std::string& name, std::size_t
         lines.push_back(std::move(bytes));
     }
     if (base_upper(name) == "PARAMS.DAT") check_params(lines, name, diag);
+    if (is_form_file(name)) check_form(lines, name, diag);
     if (diag.messages.size() != before) return false;
     out.clear();
     for (const auto& l : lines) {

@@ -14,7 +14,7 @@ std::size_t max_line_for(const std::string& name);
 
 // UTF-8 text to CP437 with CR LF after every line and no Ctrl-Z. Refuses a character
 // with no CP437 byte, a lone CR, a Ctrl-Z and lines longer than max_line. PARAMS.DAT's
-// colour and printer lines are checked as well.
+// colour and printer lines are checked as well, and so are form files (korvdata_form.h).
 bool normalise_text(std::string_view input, const std::string& name, std::size_t max_line,
                     Bytes& out, Diagnostics& diag);
 

@@ -50,10 +50,10 @@ class Defaults : public BaseTest {
     void dictionary(const std::string& body) {
         db_ = (dir() / "dictionary.db").string();
         std::string error;
+        plat::dbm::close_run_unit(); // a dictionary in use is not replaced
         ASSERT_TRUE(plat::dbm::text::load("dictionary 1\n" + body, "fixture", db_, true, error))
             << error;
         setenv("KORVELDIN_DICTIONARY", db_.c_str(), 1);
-        plat::dbm::close_run_unit();
         ASSERT_TRUE(plat::dbm::install_manager());
         ASSERT_EQ(DML_LOCATE(0), 0);
     }

@@ -30,7 +30,7 @@ struct Vorel2Run {
 };
 
 korv::test::RunSpec job(const std::vector<Graph>& schemas, const std::string& genpic,
-                         const std::string& keys = "") {
+                        const std::string& keys = "") {
     korv::test::RunSpec s;
     s.program = "vorel2";
     s.params = korv::test::data_dir().string();
@@ -93,7 +93,7 @@ TEST(Vorel2, ChainByteForByte) {
     // R -> A -> B. R (level 1) is the group, deferred with no wish; A goes to column
     // 1, B to its owner's column, R in the second pass under A.
     Vorel2Run run(job({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
-                       gentest::genpic("CHAIN", "CHAIN.JEV")));
+                      gentest::genpic("CHAIN", "CHAIN.JEV")));
     const auto& r = run.r;
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("PICGEN.DM"), picgen("CHAIN.JEV", "CHAIN", 3, 5, 1, 3));
@@ -136,7 +136,7 @@ TEST(Vorel2, FanOutSplitByThePhaseTwoByteForByte) {
 TEST(Vorel2, CycleEnteredFromARootByteForByte) {
     // R -> A -> B -> A: B -> A is cut, R 1, A 2, B 3; the cycle text stays on row 12.
     Vorel2Run run(job({graph("CYCLE", {"A", "B", "R"}, {{2, 0}, {0, 1}, {1, 0}})},
-                       gentest::genpic("CYCLE", "CYC.JEV")));
+                      gentest::genpic("CYCLE", "CYC.JEV")));
     const auto& r = run.r;
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("PICGEN.DM"), picgen("CYC.JEV", "CYCLE", 3, 6, 1, 3));
@@ -173,7 +173,7 @@ TEST(Vorel2, SelfSetByteForByte) {
 
 TEST(Vorel2, WithoutKeepWorkTheWorkFilesGo) {
     auto s = job({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
-                  gentest::genpic("CHAIN", "CHAIN.JEV"));
+                 gentest::genpic("CHAIN", "CHAIN.JEV"));
     s.env.erase("KORVELDIN_KEEPWORK");
     Vorel2Run run(s);
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
@@ -200,6 +200,18 @@ TEST(Vorel2, NoHandOverFileIsASilentEnd) {
     EXPECT_TRUE(run.r.out.empty()) << run.r.out;
 }
 
+TEST(Vorel2, AHandOverFileThatCannotBeReadIsAnIoError) {
+    // A folder by that name: there, and no file to read.
+    auto s = job({graph("CHAIN", {"A", "B"}, {{0, 1}})}, "");
+    s.files["GENPIC.DM/inside"] = "";
+    Vorel2Run run(s);
+    EXPECT_EQ(run.r.exit_code, 1);
+    EXPECT_NE(run.r.err.find("? Error: I/O error on GENPIC.DM  Error Code5, Status 0"),
+              std::string::npos)
+        << run.r.err;
+    EXPECT_FALSE(run.r.has_file("PICGEN.DM"));
+}
+
 TEST(Vorel2, SchemaWithoutRecordsWritesZeros) {
     Vorel2Run run(job({graph("EMPTY", {}, {})}, gentest::genpic("EMPTY", "EMPTYOUT.JEV")));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
@@ -210,8 +222,8 @@ TEST(Vorel2, SchemaWithoutRecordsWritesZeros) {
 }
 
 TEST(Vorel2, UnknownSchemaIsFatalStatus255) {
-    Vorel2Run run(job({graph("CHAIN", {"A", "B"}, {{0, 1}})}, gentest::genpic("NOSUCH", "X.JEV"),
-                       "<Enter>"));
+    Vorel2Run run(
+        job({graph("CHAIN", {"A", "B"}, {{0, 1}})}, gentest::genpic("NOSUCH", "X.JEV"), "<Enter>"));
     EXPECT_EQ(run.r.exit_code, 1);
     EXPECT_NE(run.r.out.find("Error code    : 5\r\nDatabase code : 255"), std::string::npos)
         << run.r.out;
@@ -225,7 +237,7 @@ TEST(Vorel2, UnknownSchemaIsFatalStatus255) {
 TEST(Vorel2, NamesAreCutAt31Characters) {
     const std::string longname(31, 'Q');
     Vorel2Run run(job({graph(longname, {"A"}, {})},
-                       "Y\r\n" + longname + "EXTRA\r\n" + std::string(28, 'O') + ".JEVXX\r\n"));
+                      "Y\r\n" + longname + "EXTRA\r\n" + std::string(28, 'O') + ".JEVXX\r\n"));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(
         gentest::lines(run.r.file("PICGEN.DM")),

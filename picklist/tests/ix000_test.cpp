@@ -195,6 +195,48 @@ TEST_F(IX000, CopyFile) {
     EXPECT_EQ(IX_COPYFILE("SRC.TXT", "NODIR\\X.TXT", buf), 3);
 }
 
+// The written flag: set only once the copy has created or emptied the target.
+TEST_F(IX000, CopyTellsWhetherItWroteTheTarget) {
+    std::array<std::uint8_t, 16> buf{};
+    TempDir::write_file("SRC.TXT", "source");
+    TempDir::write_file("OLD.TXT", "old");
+    struct Case {
+        const char* source;
+        const char* target;
+        std::uint16_t result;
+        bool written;
+    };
+    const Case cases[] = {
+        {"SRC.TXT", "NEW.TXT", 0, true},       {"SRC.TXT", "OLD.TXT", 0, true},
+        {"NONE.TXT", "OLD.TXT", 2, false},     {"SRC.TXT", "SRC.TXT", 5, false},
+        {"SRC.TXT", "NODIR\\X.TXT", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+        bool written = !c.written;
+        EXPECT_EQ(IX_COPYFILE(c.source, c.target, buf, &written), c.result);
+        EXPECT_EQ(written, c.written);
+    }
+    EXPECT_EQ(TempDir::read_file("SRC.TXT"), "source");
+}
+
+// A name without wildcards is found whatever its length (the existence test
+// of a long schema source name).
+TEST_F(IX000, FindFileFindsALongNameItIsGiven) {
+    TempDir::write_file("LongSchemaName.csf", "12345");
+    std::string name = "LONGSCHEMANAME.CSF";
+    std::uint16_t attr = 0;
+    std::uint32_t size = 0;
+    ASSERT_EQ(IX_FINDFILE(name, 0, 1, attr, size), 0);
+    EXPECT_EQ(name, "LONGSCHEMANAME.CSF");
+    EXPECT_EQ(size, 5u);
+    plat::rtl::PStr<80> p("longschemaname.csf");
+    EXPECT_EQ(IX_FINDFILE(p, 0, 1, attr, size), 0);
+    EXPECT_EQ(p.str(), "LONGSCHEMANAME.CSF");
+    name = "LONGSCHEMA*.CSF";
+    EXPECT_EQ(IX_FINDFILE(name, 0, 1, attr, size), 2);
+}
+
 TEST_F(IX000, CopyOntoItselfKeepsTheSource) {
     std::array<std::uint8_t, 64> buf{};
     TempDir::write_file("SRC.TXT", "precious");

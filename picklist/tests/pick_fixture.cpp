@@ -42,6 +42,7 @@ void PickTest::TearDown() {
 void PickTest::dictionary(const std::string& text) {
     const std::string path = (dir() / "dictionary.db").string();
     std::string error;
+    plat::dbm::close_run_unit(); // a dictionary in use is not replaced
     ASSERT_TRUE(plat::dbm::text::load(text, "fixture", path, true, error)) << error;
     ASSERT_TRUE(plat::dbm::open_run_unit(path, error)) << error;
 }

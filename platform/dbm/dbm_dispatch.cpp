@@ -40,9 +40,9 @@ Engine* run_unit() {
     return unit().get();
 }
 
-bool open_run_unit(const std::string& path, std::string& error) {
+bool open_run_unit(const std::string& path, std::string& error, Store::Mode mode) {
     unit().reset();
-    unit() = Engine::open(path, error);
+    unit() = Engine::open(path, error, mode);
     return unit() != nullptr;
 }
 

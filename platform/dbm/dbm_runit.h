@@ -15,9 +15,11 @@ std::string dictionary_path();
 // The run unit, nullptr before a successful DML_LOCATE (or open_run_unit).
 Engine* run_unit();
 
-// Opens the run unit on a dictionary without the DOS machine (tests and tools);
-// a run unit already open is closed first, its currency lost.
-bool open_run_unit(const std::string& path, std::string& error);
+// Opens the run unit on a dictionary without the DOS machine (tests and tools,
+// or a program that only reads, before DML_LOCATE); a run unit already open is
+// closed first, its currency lost.
+bool open_run_unit(const std::string& path, std::string& error,
+                   Store::Mode mode = Store::Mode::ReadWrite);
 void close_run_unit();
 
 // The name of an operation number, for the trace ("" when unknown).

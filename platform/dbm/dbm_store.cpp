@@ -3,6 +3,7 @@
 #include "platform/dbm/dbm_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -247,6 +248,11 @@ std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::stri
         return nullptr;
     }
     std::unique_ptr<Store> st(new Store());
+    st->lock_ = FileLock::shared(path);
+    if (!st->lock_.held()) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
     st->path_ = path;
     st->read_only_ = mode == Mode::ReadOnly;
     int flags =

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dbm/dbm_keys.h"
+#include "platform/dbm/dbm_lock.h"
 #include "platform/dbm/dbm_schema.h"
 #include "platform/dbm/dml.h"
 
@@ -135,6 +136,7 @@ class Store {
     bool prepare_all(std::string& error);
     void check(int rc, const char* what);
 
+    FileLock lock_; // held while the file is open, so that it is not replaced under us
     sqlite3* db_ = nullptr;
     std::string path_;
     bool read_only_ = false;

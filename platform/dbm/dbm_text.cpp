@@ -15,6 +15,7 @@
 
 #include "platform/cp437/quoted.h"
 #include "platform/dbm/dbm_keys.h"
+#include "platform/dbm/dbm_lock.h"
 
 namespace plat::dbm::text {
 
@@ -501,7 +502,8 @@ bool load_into(Store& store, std::string_view text, std::string_view source, std
 bool load(std::string_view text, std::string_view source, const std::string& path, bool replace,
           std::string& error) {
     struct stat sb {};
-    if (!replace && ::stat(path.c_str(), &sb) == 0) {
+    bool exists = ::stat(path.c_str(), &sb) == 0;
+    if (exists && !replace) {
         error = path + " exists (replace it with --replace)";
         return false;
     }
@@ -510,13 +512,32 @@ bool load(std::string_view text, std::string_view source, const std::string& pat
         error = l.error;
         return false;
     }
-    std::string tmp = path + ".load-" + std::to_string(::getpid());
+    // Programs that have the old file open keep it until they end: replacing it
+    // then would send their later changes into a file nobody sees again.
+    FileLock old;
+    if (exists) {
+        old = FileLock::exclusive(path);
+        if (!old.held()) {
+            error = errno == EWOULDBLOCK
+                        ? path + " is in use by a running program; a dictionary in use "
+                                 "cannot be replaced"
+                        : "cannot open " + path + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    remove_stale_loads(path);
+    std::string tmp = load_file_name(path);
     auto clean = [&](const std::string& p) {
         ::unlink(p.c_str());
         ::unlink((p + "-wal").c_str());
         ::unlink((p + "-shm").c_str());
     };
     clean(tmp);
+    FileLock building = FileLock::create(tmp);
+    if (!building.held()) {
+        error = "cannot create " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
     {
         auto st = Store::create(tmp, error);
         if (!st || !l.build(*st)) {

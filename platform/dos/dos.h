@@ -114,11 +114,13 @@ Err set_attributes(std::string_view name, std::uint16_t attributes);
 // ---- Find first / next (4Eh, 4Fh) ------------------------------------------
 // The search area: the found entry, and what find_next needs to go on.
 // Wildcards match as DOS does (name and extension fields, "*" fills its field
-// with "?"), letters case-insensitively; names are returned upper-case and
-// names that are not ASCII 8.3 are skipped. Directories are found only with
-// kAttrDirectory in the search attributes; "." and ".." are never returned.
+// with "?"), letters case-insensitively; names are returned upper-case. A
+// wildcard search skips names that are not ASCII 8.3; a pattern without
+// wildcards finds the one file it names, whatever its length. Directories are
+// found only with kAttrDirectory in the search attributes; "." and ".." are
+// never returned.
 struct FindEntry {
-    std::string name; // upper-case, up to 12 characters
+    std::string name; // upper-case; up to 12 characters unless named exactly
     std::uint8_t attributes = 0;
     std::uint16_t time = 0, date = 0; // DOS packed form, local time
     std::uint32_t size = 0;

@@ -1,5 +1,7 @@
 // Find first / next (4Eh, 4Fh): DOS wildcards over one directory, matched on
 // the blank-padded name and extension fields as DOS does, case-insensitively.
+// A pattern without wildcards also finds the one file it names when that name
+// is not 8.3, so an existence test sees every file a program may overwrite.
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -104,8 +106,10 @@ Err find_first(std::string_view pattern, std::uint16_t attributes, FindData& sea
         struct stat sb {};
         if (::stat(dir.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return kPathNotFound;
     }
+    const bool wild = name_part.find_first_of("*?") != std::string_view::npos;
     char pat[11];
-    if (!fields_of_pattern(name_part, pat)) return kFileNotFound;
+    const bool fielded = fields_of_pattern(name_part, pat);
+    if (!fielded && (wild || name_part.empty())) return kFileNotFound;
 
     DIR* d = ::opendir(dir.c_str());
     if (!d)
@@ -118,8 +122,10 @@ Err find_first(std::string_view pattern, std::uint16_t attributes, FindData& sea
     std::vector<Hit> hits;
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
+        if (n == "." || n == "..") continue;
         char f[11];
-        if (n == "." || n == ".." || !fields_of_name(n, f) || !matches(pat, f)) continue;
+        bool hit = fielded && fields_of_name(n, f) && matches(pat, f);
+        if (!hit && (wild || !detail::iequal(n, name_part))) continue;
         struct stat sb {};
         if (::stat(detail::join(dir, n).c_str(), &sb) != 0) continue;
         FindEntry fe;

@@ -3,11 +3,13 @@
 #include "platform/rtl/params.h"
 
 #include "platform/bios/bios.h"
+#include "platform/rtl/program_exit.h"
 
 namespace plat::rtl {
 namespace {
 
-constexpr std::size_t kMaxTyped = 255;
+// The longest parameter line the run-time holds, given or typed.
+constexpr std::size_t kMaxLine = 255;
 
 struct Params {
     std::string line;
@@ -53,7 +55,7 @@ std::string ask(std::string_view name) {
                 rub_out();
             typed.clear();
         } else if (ch >= 32 && ch != 127 && !(ch == 0xE0 && scan != 0)) {
-            if (typed.size() >= kMaxTyped) {
+            if (typed.size() >= kMaxLine) {
                 put(7);
             } else {
                 typed.push_back(static_cast<char>(ch));
@@ -88,6 +90,11 @@ const std::string& param_line(std::string_view name) {
         p.line = ask(name);
         p.known = true;
     }
+    // A longer line would lose its last words without a word said.
+    if (p.line.size() > kMaxLine)
+        error_exit("Parameter line longer than " + std::to_string(kMaxLine) + " characters (" +
+                       std::to_string(p.line.size()) + ")",
+                   0, 0);
     return p.line;
 }
 

@@ -16,7 +16,8 @@ void set_command_line(const std::vector<std::string>& args); // args[0] is the p
 // The words after the program name joined by one blank each. When that is
 // empty, the first call shows name + ": " on the DOS console and reads a line
 // from the keyboard (INT 16h, echoed; Backspace erases, Esc starts again, Enter
-// ends; up to 255 characters). The line is kept for later calls.
+// ends; up to 255 characters). The line is kept for later calls. A given line
+// longer than 255 characters ends the program through the error exit.
 const std::string& param_line(std::string_view name);
 // param_line split on blanks.
 std::vector<std::string> param_words(std::string_view name);

@@ -2,6 +2,8 @@
 // loader never replaces a file unasked, the tools as a user runs them, the
 // integrity walk finds damage, and the operation trace.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -143,6 +145,99 @@ TEST(Tools, LoadDumpAndCheckAsAUserRunsThem) {
     EXPECT_FALSE(fs::exists(dir / "new.db"));
     for (auto& e : fs::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().string().find(".load-"), std::string::npos) << e.path();
+}
+
+// A shell command line of quoted words, with what the shell is to do first.
+std::string command(const std::vector<std::string>& argv, const std::string& before = "") {
+    std::string cmd = before;
+    for (const std::string& a : argv)
+        cmd += "'" + a + "' ";
+    return cmd;
+}
+
+TEST(Tools, ADictionaryInUseIsNotReplaced) {
+    TempDir dir;
+    fs::path text = dir / "fixture.txt", db = dir / "d.db";
+    write_file(text, fixture("fixture_small.txt"));
+    make_dictionary(db, fixture("fixture_small.txt"));
+    std::string before = dump_of(db), out, error;
+    {
+        auto program = Engine::open(db.string(), error);
+        ASSERT_TRUE(program) << error;
+        write_file(text, "dictionary 1\nrecord LDSDIAG\n  LDNAME \"ONLY\"\n  in LDSDIAGS\n");
+        EXPECT_EQ(run({bin("dictload"), "--replace", text.string(), db.string()}, out), 1);
+        EXPECT_NE(out.find("in use by a running program"), std::string::npos) << out;
+        EXPECT_EQ(dump_of(db), before);
+    }
+    EXPECT_EQ(run({bin("dictload"), "--replace", text.string(), db.string()}, out), 0) << out;
+    EXPECT_NE(dump_of(db), before);
+    for (auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().string().find(".load-"), std::string::npos) << e.path();
+}
+
+TEST(Tools, TheLeftoversOfAKilledLoaderAreRemoved) {
+    TempDir dir;
+    fs::path text = dir / "fixture.txt", db = dir / "d.db";
+    write_file(text, fixture("fixture_small.txt"));
+    // A process number that is free now stands for a killed loader; this test's own
+    // process stands for a loader still at work, whose file stays.
+    int dead = 4000000;
+    while (::kill(dead, 0) == 0 || errno == EPERM)
+        ++dead;
+    std::vector<std::string> killed, live;
+    for (const char* tail : {"", "-wal", "-shm"}) {
+        killed.push_back(db.string() + ".load-" + std::to_string(dead) + tail);
+        live.push_back(db.string() + ".load-" + std::to_string(::getpid()) + tail);
+    }
+    for (const auto& p : killed)
+        write_file(p, "half");
+    write_file(live[0], "building");
+    std::string out;
+    ASSERT_EQ(run({bin("dictload"), text.string(), db.string()}, out), 0) << out;
+    for (const auto& p : killed)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(live[0]));
+    EXPECT_NE(dump_of(db).find("record"), std::string::npos);
+}
+
+TEST(Tools, ADumpThatCannotBeWrittenWholeFailsAndKeepsTheOldOne) {
+    TempDir dir;
+    fs::path db = dir / "demo.db", file = dir / "dump.txt";
+    make_dictionary(db, read_file(source_file("data/demo/dictionary.txt")));
+    std::string whole = dump_of(db);
+    ASSERT_GT(whole.size(), 32768u);
+    std::string out;
+
+    // Standard output on a full disk.
+    out = "";
+    FILE* p = popen(command({bin("dictdump"), db.string()}).append("2>&1 >/dev/full").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int st = pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << out;
+    EXPECT_NE(out.find("cannot write the dump to standard output"), std::string::npos) << out;
+
+    // A file over the limit (32 KB, the size of the dictionary's shared-memory file):
+    // the earlier dump stays whole, nothing is left over.
+    write_file(file, "the earlier dump\n");
+    FILE* q = popen(
+        (command({bin("dictdump"), db.string(), file.string()}, "ulimit -f 64; ") + "2>&1").c_str(),
+        "r");
+    ASSERT_NE(q, nullptr);
+    out.clear();
+    while ((n = fread(buf, 1, sizeof buf, q)) > 0)
+        out.append(buf, n);
+    st = pclose(q);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << out;
+    EXPECT_NE(out.find("cannot write " + file.string()), std::string::npos) << out;
+    EXPECT_EQ(read_file(file), "the earlier dump\n");
+    for (auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().string().find("dump.txt."), std::string::npos) << e.path();
+    ASSERT_EQ(run({bin("dictdump"), db.string(), file.string()}, out), 0) << out;
+    EXPECT_EQ(read_file(file), whole);
 }
 
 TEST(Check, FindsDamage) {

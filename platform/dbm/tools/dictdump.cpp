@@ -2,16 +2,19 @@
 //   dictdump DICTIONARY [OUT]     the text form (to standard output without OUT)
 //   dictdump --check DICTIONARY   the integrity walk; exit 1 when it finds damage
 // Tools of the database manager stand-in (platform/dbm).
+#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "platform/dbm/dbm_check.h"
 #include "platform/dbm/dbm_store.h"
 #include "platform/dbm/dbm_text.h"
+#include "tools/whole_file.h"
 
 int main(int argc, char** argv) {
     using namespace plat::dbm;
+    // Past a file-size limit a write fails (and is reported) instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
     bool check = argc >= 2 && std::string(argv[1]) == "--check";
     int first = check ? 2 : 1;
     if (argc - first < 1 || argc - first > (check ? 1 : 2)) {
@@ -44,15 +47,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dictdump: %s\n", error.c_str());
         return 1;
     }
+    std::string why;
     if (argc - first == 2) {
-        std::ofstream f(argv[first + 1], std::ios::binary | std::ios::trunc);
-        f << out;
-        if (!f) {
-            std::fprintf(stderr, "dictdump: cannot write %s\n", argv[first + 1]);
+        if (!korv::files::write_whole(argv[first + 1], out, why)) {
+            std::fprintf(stderr, "dictdump: cannot write %s: %s\n", argv[first + 1], why.c_str());
             return 1;
         }
-    } else {
-        std::fwrite(out.data(), 1, out.size(), stdout);
+    } else if (!korv::files::write_stdout(out, why)) {
+        std::fprintf(stderr, "dictdump: cannot write the dump to standard output: %s\n",
+                     why.c_str());
+        return 1;
     }
     return 0;
 }

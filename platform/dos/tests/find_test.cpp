@@ -1,5 +1,6 @@
-// Find first / next over a temporary folder: DOS wildcards, the 8.3 filter,
-// upper-case names, directories by attribute, and the end of a search.
+// Find first / next over a temporary folder: DOS wildcards, the 8.3 filter of
+// wildcard searches, exact names of any length, upper-case names, directories
+// by attribute, and the end of a search.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,6 +15,15 @@ namespace dos = plat::dos;
 namespace fs = std::filesystem;
 using plat::testing::TempDir;
 
+using Names = std::vector<std::string>;
+
+// A pattern, the search attributes, and the names found (or "error N").
+struct Case {
+    const char* pattern;
+    std::uint16_t attr;
+    Names names;
+};
+
 class Find : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -21,10 +31,12 @@ class Find : public ::testing::Test {
                               "sp ace.txt", "x.toolong",
                               "\xc3\xbc"
                               "ber.txt",
-                              ".hidden", "UPPER.CSF", "upper.csf", "a+b.txt"})
+                              ".hidden", "UPPER.CSF", "upper.csf", "a+b.txt", "LongSchemaName.CSF"})
             TempDir::write_file(n, "12345");
         fs::create_directory("dir1");
         TempDir::write_file("dir1/inner.txt", "");
+        TempDir::write_file("dir1/Inner-Long-Name.txt", "");
+        fs::create_directory("Long Folder");
     }
     // Every name a search returns, or the error of find first.
     static std::vector<std::string> all(std::string_view pattern, std::uint16_t attr = 0) {
@@ -37,18 +49,17 @@ class Find : public ::testing::Test {
         while (dos::find_next(d) == 0);
         return names;
     }
+    static void check(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pattern);
+            EXPECT_EQ(all(c.pattern, c.attr), c.names);
+        }
+    }
     TempDir tmp;
 };
 
-using Names = std::vector<std::string>;
-
 TEST_F(Find, WildcardsAndThe83Filter) {
-    struct Case {
-        const char* pattern;
-        std::uint16_t attr;
-        Names names;
-    };
-    const Case cases[] = {
+    check({
         {"*.TXT", 0, {"ALPHA.TXT", "BETA.TXT"}},
         {"*.*", 0, {"ALPHA.TXT", "BETA.TXT", "GAMMA.CSF", "NOEXT", "UPPER.CSF"}},
         {"*.*",
@@ -66,11 +77,30 @@ TEST_F(Find, WildcardsAndThe83Filter) {
         {"NOTHING.*", 0, {"error 2"}},
         {"NODIR\\*.*", 0, {"error 3"}},
         {"TOOLONGNAME.TXT", 0, {"error 2"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(all(c.pattern, c.attr), c.names);
-    }
+        {"*.CSF", 0, {"GAMMA.CSF", "UPPER.CSF"}}, // the long name stays hidden
+        {"LongSchema*.csf", 0, {"error 2"}},
+        {"LONGSCHEMANAM?.CSF", 0, {"error 2"}},
+    });
+}
+
+// Without wildcards a pattern names one file: it is found whatever its
+// length or characters, as an existence test needs.
+TEST_F(Find, ExactNamesOfAnyLength) {
+    check({
+        {"LONGSCHEMANAME.CSF", 0, {"LONGSCHEMANAME.CSF"}},
+        {"longschemaname.csf", 0, {"LONGSCHEMANAME.CSF"}},
+        {"Long_File_Name.txt", 0, {"LONG_FILE_NAME.TXT"}},
+        {"x.toolong", 0, {"X.TOOLONG"}},
+        {"sp ace.txt", 0, {"SP ACE.TXT"}},
+        {"a+b.txt", 0, {"A+B.TXT"}},
+        {"DIR1\\INNER-LONG-NAME.TXT", 0, {"INNER-LONG-NAME.TXT"}},
+        {"upper.csf", 0, {"UPPER.CSF"}}, // one entry for the two spellings
+        {"LONG FOLDER", 0, {"error 2"}}, // a directory only with 10h
+        {"LONG FOLDER", dos::kAttrDirectory, {"LONG FOLDER"}},
+        {"LONGSCHEMANAME", 0, {"error 2"}},
+        {"LONGSCHEMANAME.CSF.BAK", 0, {"error 2"}},
+        {"NODIR\\LONGSCHEMANAME.CSF", 0, {"error 3"}},
+    });
 }
 
 TEST_F(Find, EntryFieldsAndAbsolutePatterns) {

@@ -133,6 +133,25 @@ TEST_F(Runner, CommandLineWords) {
     EXPECT_EQ(words, (std::vector<std::string>{"C:\\DATA", "LP", "R"}));
 }
 
+TEST_F(Runner, ALineLongerThanTheRunTimeHoldsEndsThroughTheErrorExit) {
+    std::string line;
+    EXPECT_EQ(program([&] { line = rtl::param_line("PROGTAIL"); },
+                      {"VELSAK", "C:\\DATA", std::string(245, 'P'), "R"}),
+              0); // 255 characters in all
+    EXPECT_EQ(line.size(), 255u);
+    bool reached = false;
+    EXPECT_EQ(program(
+                  [&] {
+                      rtl::param_line("PROGTAIL");
+                      reached = true;
+                  },
+                  {"VELSAK", "C:\\DATA", std::string(10000, 'P'), "R"}),
+              rtl::kExitError);
+    EXPECT_FALSE(reached);
+    EXPECT_EQ(err, "? Error: Parameter line longer than 255 characters (10010)  Error Code0, "
+                   "Status 0\n");
+}
+
 // The prompt, typed from a key script through the headless front end.
 class Prompt : public Runner {
   protected:

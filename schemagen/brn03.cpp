@@ -1,0 +1,263 @@
+// brn03: ADD SET blocks: order, mode, owner (SYSTEM for an index record), and a
+// MEMBER IS clause per member, one per set of a BLOB member, with the sorted-set
+// clauses.
+#include "schemagen/brn03.h"
+
+#include <array>
+#include <charconv>
+
+#include "basex/cox000.h"
+#include "platform/dbm/layout.h"
+#include "schemagen/brn01.h"
+
+namespace layout = plat::dbm::layout;
+
+namespace {
+
+// A line written in pieces: put() continues it, end() writes it.
+class LINEWRITER {
+  public:
+    explicit LINEWRITER(BRNTEXTFILE& file) : file_(file) {}
+    void put(std::string_view text) { pending_ += text; }
+    void end() {
+        file_.write_line(pending_);
+        pending_.clear();
+    }
+    // A whole line; none is written while a piece waits.
+    void line(std::string_view text) {
+        if (!pending_.empty()) end();
+        file_.write_line(text);
+    }
+
+  private:
+    BRNTEXTFILE& file_;
+    std::string pending_;
+};
+
+// The member clause of member m in set s; o is the set whose member options and
+// sort keys apply; sorted: the set's order is SORTED.
+void memberclause(LINEWRITER& out, const std::string& m, const std::string& s, const std::string& o,
+                  bool sorted) {
+    const BRNOPTIONS options(o);
+    auto opt = [&](std::string_view key) { return options.get(key); };
+    const std::string of = " for member " + m + " of set " + s;
+    out.line("    MEMBER IS " + m);
+    const std::string cto = opt("IDSCTO");
+    if (cto == "Y")
+        out.line("        LINKED TO OWNER");
+    else if (!cto.empty() && cto != "N")
+        BRN_WARNING("Invalid LINKED TO OWNER flag" + of +
+                    ". Should be Y, N or empty. Assuming "
+                    "empty.");
+    const std::string cmo = opt("IDSCMO");
+    if (cmo == "O") {
+        out.put("        OPTIONAL ");
+    } else {
+        if (cmo != "M") {
+            BRN_WARNING("Invalid or missing MANDATORY/OPTIONAL flag" + of +
+                        ". Assuming MANDATORY.");
+            out.line("*   TAKING DEFAULT MANDATORY CONNECTION");
+        }
+        out.put("        MANDATORY ");
+    }
+    const std::string cam = opt("IDSCAM");
+    if (cam == "M") {
+        out.put("MANUAL");
+        out.end();
+    } else {
+        out.put("AUTOMATIC");
+        out.end();
+        if (cam != "A") {
+            BRN_WARNING("Invalid or missing connection AUTOMATIC/MANUAL flag" + of +
+                        ". Should be A or M. Assuming A.");
+            out.line("*   TAKEN DEFAULT AUTOMATIC CONNECTION");
+        }
+    }
+    if (!sorted) return;
+
+    const std::string order = opt("IDSORDER");
+    if (order == "D") {
+        out.put("        DESCENDING ");
+    } else {
+        if (order != "A") {
+            BRN_ERROR("Mandatory ORDER information not given not" + of +
+                      " which is specified as SORTED. Taking default ASCENDING.");
+            out.line("*   TAKING DEFAULT ORDER");
+        }
+        out.put("        ASCENDING ");
+    }
+    const std::string pair = "PDSK," + o;
+    DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER(pair), {0, 255}, 1450);
+    if (st == 0) {
+        DBCHECKX(DML_FINDOWNERVIA("PDGK,PDSK"), {0}, 1460);
+        out.put("KEY IS (" + BRN_OWNERITEM("PDGNAME,PDGK", layout::kPdName, 1470));
+        while (DBCHECKX(DML_FINDNEXTMEMBER("PDSK"), {0, 255}, 1480) == 0) {
+            out.end();
+            DBCHECKX(DML_FINDOWNERVIA("PDGK,PDSK"), {0}, 1490);
+            out.put(std::string(27, ' ') + BRN_OWNERITEM("PDGNAME,PDGK", layout::kPdName, 1500));
+        }
+        out.put(") ");
+    } else {
+        BRN_ERROR("No KEY given" + of + " which is specified as SORTED.");
+        out.end();
+        out.line("*   NO KEY SPECIFIED");
+        out.put(std::string(8, ' '));
+    }
+    const std::string comp = opt("IDSCOMP");
+    if (comp == "C") {
+        out.put("COMPRESSED");
+        out.end();
+    } else if (!comp.empty()) {
+        out.put("UNCOMPRESSED");
+        out.end();
+        if (comp != "U") {
+            BRN_WARNING("Invalid COMPRESSION type given" + of +
+                        ". Should be C or U for COMPRESSED or UNCOMPRESSED. Assuming default U.");
+            out.line("*   DEFAULT COMPRESSION MODE TAKEN");
+        }
+    } else {
+        out.end();
+    }
+    const std::string dup = opt("IDSDUP");
+    if (dup == "DL") {
+        out.line("            DUPLICATES ARE LAST");
+    } else if (dup == "DN") {
+        out.line("            DUPLICATES ARE NOT ALLOWED");
+    } else if (dup == "DU") {
+        out.line("            DUPLICATES ARE UNORDERED");
+    } else if (dup == "DF") {
+        out.line("            DUPLICATES ARE FIRST");
+    } else {
+        BRN_WARNING((dup.empty() ? "Mandatory DUPLICATE details not given"
+                                 : "Invalid DUPLICATE "
+                                   "details given") +
+                    of + ". Should be DF,DL,DN or DU. Assuming default DL.");
+        out.line("");
+        out.line("*   DEFAULT DUPLICATE MODE TAKEN");
+        out.line("            DUPLICATES ARE LAST");
+    }
+}
+
+// IDSBKEYS as a block size: an integer 3 to 8180, else 3.
+int blockkeys(const std::string& text) {
+    int n = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, n);
+    if (text.empty() || ec != std::errc{} || p != e || n < 3 || n > 8180) return 3;
+    return n;
+}
+
+void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
+    const BRNOPTIONS opt("PDSETS");
+    out.line("ADD SET NAME IS " + s);
+    const std::string type = opt.get("IDSTYPE");
+    static constexpr std::pair<std::string_view, std::string_view> kOrders[] = {
+        {"F", "FIRST"}, {"L", "LAST"}, {"N", "NEXT"}, {"P", "PRIOR"}, {"S", "SORTED"}};
+    bool known = false;
+    for (const auto& [code, word] : kOrders)
+        if (type == code) {
+            out.line("    ORDER IS " + std::string(word));
+            known = true;
+        }
+    // An index's defaulted order is SORTED, and its members then get the
+    // sorted-set clauses that SORTED source needs.
+    bool sorted = type == "S";
+    if (!known) {
+        const bool index = q == "INDEX";
+        out.line("*   DEFAULT ORDER TAKEN");
+        out.line(index ? "    ORDER IS SORTED" : "    ORDER IS NEXT");
+        BRN_WARNING("Invalid or missing ORDER details given for set " + s +
+                    ". Should be F,L,N,P or S. Assuming default " + (index ? "S." : "N."));
+        sorted = index;
+    }
+
+    std::string mode = opt.get("IDSMODE");
+    if (q == "INDEX" && mode != "I") {
+        mode = "I";
+        BRN_ERROR("Invalid or missing MODE details given for set " + s + ". Must be I.");
+        out.line("*   DEFAULT MODE TAKEN");
+    }
+    if (mode == "I") {
+        out.line("    MODE IS INDEX BLOCK CONTAINS " +
+                 std::to_string(blockkeys(opt.get("IDSBKEYS"))) + " KEYS");
+        const std::string disp = opt.get("IDSDISP");
+        if (!disp.empty()) out.line("        DISPLACEMENT IS " + disp + " PAGES");
+    } else if (mode == "CP") {
+        out.line("    MODE IS CHAIN LINKED TO PRIOR");
+    } else if (mode == "C") {
+        out.line("    MODE IS CHAIN");
+    } else {
+        BRN_WARNING("Invalid or missing MODE details given for set " + s +
+                    ". Should be CP,I or C. Assuming default CP.");
+        out.line("*   DEFAULT MODE TAKEN");
+        out.line("    MODE IS CHAIN LINKED TO PRIOR");
+    }
+
+    DBCHECKX(DML_FINDOWNERVIA("PDRFROM,PDSETS"), {0}, 1570);
+    if (q == "INDEX") {
+        out.line("    OWNER IS SYSTEM");
+        const std::string area = opt.get("IDSAREA");
+        if (!area.empty()) {
+            out.line("        WITHIN AREA " + area);
+            if (!BRN_AREAEXISTS(area)) {
+                BRN_ERROR("Set " + s + " has OWNER IS SYSTEM WITHIN AREA " + area +
+                          " which does not exist.");
+                out.line("*   AREA DOES NOT EXIST");
+            }
+            const std::string page = opt.get("IDSPAGE");
+            if (!page.empty()) out.line(std::string(12, ' ') + page);
+        }
+    } else if (q == "RECORD") {
+        std::string owner = BRN_OWNERITEM("PDRNAME,PDRFROM", layout::kPdName, 1590);
+        BRN_HYPHENS(owner);
+        out.line("    OWNER IS " + owner);
+    }
+
+    DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), {0}, 1600);
+    const std::string m = BRN_CURRENTITEM("PDRNAME", layout::kPdName, 1610);
+    const std::string mtype = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1620);
+    if (mtype == "BLOB") {
+        DMLSTATUS st = DBCHECKX(DML_FIRSTUNDEROWNER("PDRFROM,PDRTO"), {0, 255}, 1630);
+        // A BLOB record that owns no set leaves the set without a member clause.
+        if (st == 255)
+            BRN_ERROR("Member " + m + " of set " + s +
+                      " is a BLOB record that owns no set. No MEMBER clause written.");
+        while (st != 255) {
+            DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDRFROM"), {0}, 1640);
+            const std::string inner = BRN_OWNERITEM("PDRNAME,PDRTO", layout::kPdName, 1650);
+            memberclause(out, inner, s, "PDRFROM", sorted);
+            st = DBCHECKX(DML_FINDNEXTMEMBER("PDRFROM"), {0, 255}, 1660);
+        }
+    } else {
+        memberclause(out, m, s, "PDSETS", sorted);
+    }
+    out.line("    .");
+}
+
+} // namespace
+
+void BRN_SETSECTION(BRNTEXTFILE& file, std::string_view schema) {
+    BRN_STATUS("Processing SET details ...");
+    LINEWRITER out(file);
+    BRN_FINDSCHEMA(schema, 1520);
+    DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERCURRENT("PDSETS"), {0, 255}, 1530);
+    if (st == 255) {
+        BRN_WARNING("No SETs in SCHEMA.");
+        out.line("*   NO SETS IN SCHEMA");
+        out.line("");
+    }
+    while (st != 255) {
+        std::array<std::uint8_t, layout::kPdSetSize> rec{};
+        DBCHECKX(DML_GETMEMBER("PDSETS", rec), {0}, 1540);
+        std::string s = BRN_TEXTAT(rec, layout::kPdsName);
+        BRN_HYPHENS(s);
+        DBCHECKX(DML_FINDOWNEROFCURRENT("PDRFROM"), {0}, 1550);
+        const std::string q = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1560);
+        if (q != "BLOB") {
+            BRN_PROGRESS("Processing SET " + s);
+            setblock(out, s, q);
+        }
+        st = DBCHECKX(DML_FINDNEXTMEMBER("PDSETS"), {0, 255}, 1670);
+    }
+}

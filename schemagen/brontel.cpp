@@ -1,0 +1,144 @@
+// brontel: start-up, the generation run over the sections of brn01, brn02 and
+// brn03, the structure file joined from its temporary, and the file errors.
+#include "schemagen/brontel.h"
+
+#include "basex/FMX000.h"
+#include "basex/MSX000.h"
+#include "basex/cox000.h"
+#include "picklist/IX000.h"
+#include "platform/dbm/dml.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/params.h"
+#include "schemagen/brn01.h"
+#include "schemagen/brn02.h"
+#include "schemagen/brn03.h"
+#include "schemagen/brnutils.h"
+#include "schemagen/mnu000.h"
+
+using plat::rtl::OnIoError;
+using plat::rtl::TextFile;
+
+BRNPROGRAM BRN_PROGRAM;
+
+void BRN_FILEERROR(std::string_view text) {
+    std::string t(text);
+    if (t.size() < 33) t.resize(33, ' ');
+    BRN_SHOWMESSAGE(t + "\x11\xD9 ");
+}
+
+namespace {
+
+// Opens a file for writing with the error trap on; false when it cannot be.
+bool create(TextFile& f, const std::string& name) {
+    f.assign(name);
+    f.rewrite();
+    return f.io_result() == 0;
+}
+
+// The structure file: its DEL lines, then the temporary file's lines.
+void join(TextFile& structfile, TextFile& tempfile, const std::string& tempname) {
+    tempfile.close();
+    tempfile.io_result();
+    tempfile.reset();
+    bool ok = tempfile.io_result() == 0 && structfile.io_result() == 0;
+    std::string line;
+    while (ok && !tempfile.eof()) {
+        tempfile.read_line(line, 255);
+        ok = tempfile.io_result() == 0;
+        if (!ok) break;
+        structfile.write_line(line);
+        ok = structfile.io_result() == 0;
+    }
+    if (!ok) BRN_FILEERROR("Error appending temporary file.");
+    structfile.close();
+    structfile.io_result();
+    tempfile.close();
+    tempfile.io_result();
+    if (IX_DELETE(tempname) != 0) BRN_FILEERROR("Error deleting temporary file.");
+}
+
+} // namespace
+
+void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure) {
+    FMX_WRITE(22, 0, FMX_COLOURS.highlight, "Working...");
+    MNU_PUTSLOT('1', base);
+    BRN_REPORTINIT(schema);
+    // An empty name would make the hidden files ".CSF" and ".$$A".
+    if (base.empty()) return;
+    const std::string textname = std::string(base) + ".CSF";
+    const std::string structname = std::string(base) + ".IDD";
+    const std::string tempname = std::string(base) + ".$$A";
+
+    TextFile text(OnIoError::SetResult), structfile(OnIoError::SetResult),
+        tempfile(OnIoError::SetResult);
+    if (!create(text, textname)) {
+        BRN_FILEERROR("Error opening text file.");
+    } else {
+        bool opened = true;
+        if (structure) {
+            structfile.assign(structname);
+            structfile.rewrite();
+            structfile.write_line("*IDD-DEL");
+            const bool structok = structfile.io_result() == 0;
+            tempfile.assign(tempname);
+            tempfile.rewrite();
+            tempfile.write_line("*IDD-ADD");
+            const bool tempok = tempfile.io_result() == 0;
+            if (!tempok)
+                BRN_FILEERROR("Error opening temporary file.");
+            else if (!structok)
+                BRN_FILEERROR("Error opening structure file.");
+            opened = structok && tempok;
+        } else {
+            IX_DELETE(structname);
+        }
+        if (opened) {
+            BRN_SCHEMASECTION(text, schema);
+            BRN_FILESECTION(text, schema);
+            BRN_AREASECTION(text, schema);
+            BRN_RECORDSECTION(text, schema, structure, structfile, tempfile);
+            BRN_SETSECTION(text, schema);
+            BRN_STATUS("Finishing ...");
+            text.write_line("VALIDATE");
+            text.write_line("    .");
+            if (text.io_result() != 0) BRN_FILEERROR("Error writing to file.");
+            text.close();
+            text.io_result();
+            if (structure) {
+                if (structfile.io_result() != 0 || tempfile.io_result() != 0)
+                    BRN_FILEERROR("Error writing temporary file.");
+                else
+                    join(structfile, tempfile, tempname);
+            }
+        } else {
+            text.close();
+            text.io_result();
+        }
+        // A run that stopped early leaves no temporary file behind.
+        if (structure && tempfile.is_open()) {
+            structfile.close();
+            structfile.io_result();
+            tempfile.close();
+            tempfile.io_result();
+            IX_DELETE(tempname);
+        }
+    }
+    if (BRN_REPORTSTATE.started) BRN_REPORTEND();
+}
+
+void BRN_STARTUP() {
+    FMX_INIT();
+    BRNPROGRAM& p = BRN_PROGRAM;
+    p.params = plat::rtl::param_line("PROGRAM_PARAMS");
+    p.datadir = std::string(COX_WORDVIEW(p.params, 1));
+    p.printercode = std::string(COX_WORDVIEW(p.params, 2)).substr(0, 3);
+    if (p.printercode.empty()) p.printercode = "KV";
+    p.token = std::string(COX_WORDVIEW(p.params, 3));
+    BRN_PRINTERCODE = p.printercode;
+    MNU_SETMAILBOX(p.token);
+    MNU_PUTSLOT('1', "");
+    FMX_STARTUP(p.datadir);
+    DBCHECKX(DML_LOCATE(0), {0}, 1000);
+    DBCHECKX(DML_HASMEMBER("LDSDIAGS"), {0, 255}, 1010);
+    p.formpath = p.datadir + "\\brontel.FDF";
+}

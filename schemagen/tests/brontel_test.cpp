@@ -1,0 +1,492 @@
+// brontel headless. The generation run through brngen (no form) on the demo
+// dictionary and a fault fixture against golden files: schema source, structure
+// file and the printed report (ESC codes shown as <ESC>, form feed as <FF>). Then
+// the program itself: its input form, the overwrite question, the messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korv::test::Result;
+using korv::test::RunSpec;
+
+std::string source(const std::string& rel) {
+    return korv::test::read_file(korv::test::source_dir() / rel);
+}
+std::string demo() {
+    return source("data/demo/dictionary.txt");
+}
+std::string faults() {
+    return source("schemagen/tests/fixtures/faults.txt");
+}
+
+// A golden text file (LF) as the program writes it (CR LF).
+std::string golden_crlf(const std::string& name) {
+    std::string out;
+    for (char c : source("schemagen/tests/golden/" + name)) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The printer's bytes in the goldens' form.
+std::string visible(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (c == '\x1B')
+            out += "<ESC>";
+        else if (c == '\f')
+            out += "<FF>";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+std::string row(const std::string& screen, int n) {
+    std::istringstream in(screen);
+    std::string l;
+    for (int i = 0; i <= n; ++i)
+        if (!std::getline(in, l)) return "";
+    return l.substr(0, l.find_last_not_of(' ') + 1);
+}
+
+std::string params(const std::string& extra = "") {
+    return korv::test::data_dir().string() + " KV NOSLOT" + extra;
+}
+
+// The generation of schema into base.CSF through brngen.
+Result generate(const std::string& dictionary, const std::string& schema, const std::string& base,
+                bool structure, std::map<std::string, std::string> files = {},
+                const std::string& keys = "") {
+    return korv::test::run(RunSpec{.program = KORVELDIN_BRNGEN,
+                                   .params = params(" " + schema + " " + base +
+                                                    (structure ? " Y" : " N")),
+                                   .keys = keys,
+                                   .dictionary = dictionary,
+                                   .files = std::move(files)});
+}
+
+// brontel with its form.
+Result brontel(const std::string& keys, std::map<std::string, std::string> files = {},
+               const std::string& dictionary = demo()) {
+    return korv::test::run(RunSpec{.program = "brontel",
+                                   .params = params(),
+                                   .keys = keys,
+                                   .dictionary = dictionary,
+                                   .files = std::move(files)});
+}
+
+struct GoldenCase {
+    std::string name;
+    bool demo;
+    std::string schema;
+    bool structure;
+    std::string csf, idd, report; // golden files; "" for none
+};
+
+class BrontelGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(BrontelGolden, OutputsMatchByteForByte) {
+    const GoldenCase& c = GetParam();
+    Result r = generate(c.demo ? demo() : faults(), c.schema, c.schema, c.structure);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(korv::test::same_text(golden_crlf(c.csf), r.file(c.schema + ".CSF")));
+    if (c.idd.empty())
+        EXPECT_FALSE(r.has_file(c.schema + ".IDD"));
+    else
+        EXPECT_TRUE(korv::test::same_text(golden_crlf(c.idd), r.file(c.schema + ".IDD")));
+    EXPECT_FALSE(r.has_file(c.schema + ".$$A")) << "the temporary file is deleted";
+    if (c.report.empty()) {
+        EXPECT_FALSE(r.has_file("PRN.TXT"));
+    } else {
+        EXPECT_TRUE(korv::test::same_text(source("schemagen/tests/golden/" + c.report),
+                                          visible(r.file("PRN.TXT"))));
+        EXPECT_EQ(row(r.screen("exit"), 22).substr(0, 25), "Printing error report ...");
+    }
+    EXPECT_EQ(row(r.screen("exit"), 22).substr(40), "Finishing ...");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, BrontelGolden,
+    ::testing::Values(
+        GoldenCase{"orders", true, "ORDERS", false, "orders.CSF", "", "orders.report"},
+        GoldenCase{"orders_struct", true, "ORDERS", true, "orders_struct.CSF",
+                   "orders_struct.IDD", "orders.report"},
+        GoldenCase{"faults", false, "FAULTS", false, "faults.CSF", "", "faults.report"},
+        GoldenCase{"faults_struct", false, "FAULTS", true, "faults_struct.CSF",
+                   "faults_struct.IDD", "faults.report"},
+        GoldenCase{"bare", false, "BARE", false, "bare.CSF", "", "bare.report"}),
+    [](const auto& info) { return info.param.name; });
+
+// A design without a fault: one area, a CALC owner, a VIA member, one set.
+const char* kClean = R"fx(dictionary 1
+record PDSCHEMA SC
+  PDSCNAME "CLEAN"
+  PDSCTYPE "JEV"
+  in PDSNAMES
+record PDAREA A
+  PDFNAME "DATA-AREA"
+  in PDARES SC
+  in PDANAMES
+record PDEXTEN
+  PDXTYPE "IDAPAGE"
+  PDXVALUE "1 THRU 99"
+  in PDEXTENS A
+record PDRECORD OWNR
+  PDRREF "    1"
+  PDRNAME "OWNR"
+  PDRTYPE "RECORD"
+  in PDRECS SC
+record PDEXTEN
+  PDXTYPE "IDRLOC"
+  PDXVALUE "CALC"
+  in PDEXTENS OWNR
+record PDEXTEN
+  PDXTYPE "IDRVSET"
+  PDXVALUE "O-KEY"
+  in PDEXTENS OWNR
+record PDEXTEN
+  PDXTYPE "IDRDUP"
+  PDXVALUE "DN"
+  in PDEXTENS OWNR
+record PDGROUP G1
+  PDGREF "    1"
+  PDGNAME "O-KEY"
+  in PDGROUPS OWNR
+  in PDGNAMES OWNR
+record PDEXTEN
+  PDXTYPE "IDGLEVL"
+  PDXVALUE "02"
+  in PDEXTENS G1
+record PDEXTEN
+  PDXTYPE "IDGPIC"
+  PDXVALUE "X(4)"
+  in PDEXTENS G1
+record PDRECORD MEMB
+  PDRREF "    2"
+  PDRNAME "MEMB"
+  PDRTYPE "RECORD"
+  in PDRECS SC
+record PDEXTEN
+  PDXTYPE "IDRLOC"
+  PDXVALUE "VIA"
+  in PDEXTENS MEMB
+record PDEXTEN
+  PDXTYPE "IDRVSET"
+  PDXVALUE "OWN_MEM"
+  in PDEXTENS MEMB
+record PDGROUP G2
+  PDGREF "    2"
+  PDGNAME "M_TEXT"
+  in PDGROUPS MEMB
+  in PDGNAMES MEMB
+record PDEXTEN
+  PDXTYPE "IDGLEVL"
+  PDXVALUE "2"
+  in PDEXTENS G2
+record PDEXTEN
+  PDXTYPE "IDGPIC"
+  PDXVALUE "X(40)"
+  in PDEXTENS G2
+record PDSET S1
+  PDSREF "    1"
+  PDSNAME "OWN_MEM"
+  in PDSETS SC
+  in PDRFROM OWNR
+  in PDRTO MEMB
+record PDEXTEN
+  PDXTYPE "IDSTYPE"
+  PDXVALUE "N"
+  in PDEXTENS S1
+record PDEXTEN
+  PDXTYPE "IDSMODE"
+  PDXVALUE "CP"
+  in PDEXTENS S1
+record PDEXTEN
+  PDXTYPE "IDSCMO"
+  PDXVALUE "M"
+  in PDEXTENS S1
+record PDEXTEN
+  PDXTYPE "IDSCAM"
+  PDXVALUE "A"
+  in PDEXTENS S1
+)fx";
+
+TEST(BrontelReport, AFaultlessDesignPrintsNothing) {
+    Result r = generate(kClean, "CLEAN", "CLEAN", false);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_FALSE(r.has_file("PRN.TXT")) << "the printer is never set up";
+    EXPECT_EQ(row(r.screen("exit"), 22).substr(0, 10), "Working...");
+    const std::string csf = r.file("CLEAN.CSF");
+    for (const char* line : {"ADD AREA NAME IS DATA-AREA\r\n", "    WITHIN FILE DATA-AREA\r\n",
+                             "    LOCATION MODE IS VIA OWN_MEM SET\r\n", "    2 M-TEXT\r\n",
+                             "ADD SET NAME IS OWN-MEM\r\n", "VALIDATE\r\n    .\r\n"})
+        EXPECT_NE(csf.find(line), std::string::npos) << line;
+}
+
+// A printer definition in the work folder naming the folder of its PARAMS.DAT.
+std::map<std::string, std::string> printer(const std::string& dir, const std::string& params) {
+    std::map<std::string, std::string> files{{"KV.PTR", dir + "\r\nprinter\r\nTest printer\r\n"}};
+    if (!params.empty()) files[dir + "/PARAMS.DAT"] = params;
+    return files;
+}
+
+TEST(BrontelReport, AMissingParamsFileGivesTheBuiltInPrinterValues) {
+    // The first fault would otherwise end the run with the text file half written.
+    Result r = generate(demo(), "ORDERS", "ORDERS", true, printer("nowhere", ""));
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.CSF"), r.file("ORDERS.CSF")));
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
+    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
+    EXPECT_TRUE(korv::test::same_text(source("schemagen/tests/golden/orders.report"),
+                                      visible(r.file("PRN.TXT"))));
+}
+
+TEST(BrontelReport, APageTenColumnsWideStillEnds) {
+    // Wrap width 0 would never shorten the text; it is at least 1.
+    Result r = generate(demo(), "ORDERS", "ORDERS", false,
+                        printer("prt", "PC 010\r\nPL 066\r\nNL 013 010\r\nTF 012\r\n"));
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string report = visible(r.file("PRN.TXT"));
+    EXPECT_NE(report.find("Warning: A\n         s\n         s\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Number of Warnings:"), std::string::npos);
+}
+
+TEST(BrontelReport, APrinterDefinitionSetsThePageAndTheCodes) {
+    // 20 lines a page: the fault report runs over several pages, each with its heading.
+    Result r = generate(faults(), "FAULTS", "FAULTS", false,
+                        printer("prt", "PC 080\r\nPL 020\r\nNL 013 010\r\nTF 012\r\nPI 027 064\r\n"
+                                       "BO 027 069\r\nBX 027 070\r\nNT 027 080\r\nPX 007\r\n"));
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string report = visible(r.file("PRN.TXT"));
+    EXPECT_EQ(report.substr(0, 16), "<ESC>@<ESC>P----") << "initialisation, normal print";
+    EXPECT_NE(report.find("Page <ESC>E  9"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(report.size() - 5), "<FF>\a") << "the exit sequence last";
+}
+
+// The attribute of a cell in a screen dump (25 text lines, an empty line, 25 lines
+// of hexadecimal attributes).
+int attr_at(const std::string& dump, int r, int c) {
+    std::istringstream in(dump);
+    std::string l;
+    for (int i = 0; i <= 26 + r; ++i)
+        std::getline(in, l);
+    return std::stoi(l.substr(static_cast<std::size_t>(c) * 2, 2), nullptr, 16);
+}
+
+TEST(BrontelReport, EscAtThePrinterFaultShowsTheReportOnTheScreen) {
+    Result r = korv::test::run(
+        RunSpec{.program = KORVELDIN_BRNGEN,
+                .params = params(" ORDERS ORDERS N"),
+                .keys = "<snap fault><Esc><snap page><Enter><snap end>",
+                .dictionary = demo(),
+                .env = {{"KORVELDIN_PRINTER", "fail"}}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    // Colour slots of the data directory's PARAMS.DAT: 2 = 17h, 5 = 1Fh, 6 = 1Eh, 7 = 3Fh.
+    const std::string fault = r.dump("fault");
+    EXPECT_EQ(row(r.screen("fault"), 22),
+              "Please check the printer  (\u25C4\u2518 - Continue/Esc - Output to screen)");
+    EXPECT_EQ(attr_at(fault, 22, 64), 0x1E) << "the trailing blank is part of the prompt";
+    const std::string page = r.dump("page");
+    const std::string shown = r.screen("page");
+    EXPECT_EQ(row(shown, 0), " OUTPUT REDIRECTED FROM PRINTER");
+    EXPECT_EQ(attr_at(page, 0, 0), 0x3F);
+    EXPECT_EQ(row(shown, 4), "Schema Name: ORDERS");
+    EXPECT_EQ(attr_at(page, 4, 0), 0x17) << "normal text";
+    EXPECT_EQ(attr_at(page, 4, 13), 0x1F) << "bold";
+    EXPECT_EQ(row(shown, 8).substr(0, 8), "Warning:");
+    EXPECT_EQ(row(shown, 23), " \u25C4\u2518 to continue");
+    EXPECT_EQ(attr_at(page, 23, 1), 0x1E);
+    EXPECT_EQ(row(r.screen("end"), 0), "") << "the screen is restored";
+    EXPECT_FALSE(r.has_file("PRN.TXT"));
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORDERS.CSF")));
+}
+
+TEST(BrontelFiles, WithoutTheStructureFlagAnOldStructureFileIsDeleted) {
+    Result r = generate(demo(), "ORDERS", "ORDERS", false, {{"ORDERS.IDD", "old\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_FALSE(r.has_file("ORDERS.IDD"));
+}
+
+TEST(BrontelFiles, ATextFileThatCannotBeCreatedIsReportedAndNothingElseIsTouched) {
+    Result r = generate(demo(), "ORDERS", "NOPE\\ORDERS", true, {{"ORDERS.IDD", "old\r\n"}},
+                        "<snap error><Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("error"), 22), "Error opening text file.         \u25C4\u2518");
+    EXPECT_EQ(r.file("ORDERS.IDD"), "old\r\n");
+    EXPECT_FALSE(r.has_file("PRN.TXT"));
+}
+
+TEST(BrontelFiles, GenerationOnlyReadsTheDictionary) {
+    Result r = generate(faults(), "FAULTS", "FAULTS", true);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    korv::test::TempDir t;
+    std::string error;
+    ASSERT_TRUE(korv::test::load_dictionary(faults(), t.path() / "d.db", error)) << error;
+    EXPECT_TRUE(korv::test::same_text(korv::test::dump_dictionary(t.path() / "d.db"),
+                                      korv::test::dump_dictionary(r.dictionary())));
+}
+
+// ---- The program with its input form -------------------------------------------------
+
+TEST(BrontelForm, TheSchemaNameFillsTheTextFileName) {
+    Result r = brontel("ORDERS<Enter><snap filled><Enter>N<Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("filled"), 9), "    Text file name ............ ORDERS");
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORDERS.CSF")));
+    EXPECT_FALSE(r.has_file("ORDERS.IDD"));
+    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
+}
+
+TEST(BrontelForm, UpFromTheSchemaNameDoesNotFillIt) {
+    Result r = brontel("ORDERS<Up><snap up><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("up"), 9), "    Text file name ............");
+}
+
+TEST(BrontelForm, EscLeavesWithoutTouchingAnyFile) {
+    Result r = brontel("ORDERS<Enter><Esc>", {{"ORDERS.IDD", "old\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.file("ORDERS.IDD"), "old\r\n");
+    EXPECT_FALSE(r.has_file("ORDERS.CSF"));
+    EXPECT_FALSE(r.has_file("PRN.TXT"));
+}
+
+struct SchemaCase {
+    std::string name, typed, message;
+};
+
+class BrontelSchemaCheck : public ::testing::TestWithParam<SchemaCase> {};
+
+TEST_P(BrontelSchemaCheck, RefusedWithItsMessage) {
+    Result r = brontel(GetParam().typed + "<Enter><snap msg><Enter><snap after><Esc>",
+                       {}, faults());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("msg"), 22), GetParam().message + " \u25C4\u2518");
+    EXPECT_EQ(row(r.screen("after"), 22), "");
+    EXPECT_EQ(row(r.screen("after"), 9), "    Text file name ............") << "not filled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BrontelSchemaCheck,
+    ::testing::Values(SchemaCase{"unknown", "NOPE", "G 0  No such Schema"},
+                      SchemaCase{"not_idms", "LEDGER", "G 1  Must be an IDMS/R schema"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BrontelForm, AnExistingTextFileAnsweredYIsAskedOnce) {
+    Result r = brontel("ORDERS<Enter><Enter><snap ask>Y<Enter>Y<Enter>",
+                       {{"ORDERS.CSF", "old\r\n"}, {"ORDERS.IDD", "old\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("ask"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.CSF"), r.file("ORDERS.CSF")));
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
+    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
+}
+
+TEST(BrontelForm, AnswerNEmptiesTheNameAndKeepsTheFile) {
+    Result r = brontel("ORDERS<Enter><Enter>N<Enter><snap kept>OTHER<Enter>N<Enter>",
+                       {{"ORDERS.CSF", "old\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("kept"), 9), "    Text file name ............");
+    EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n");
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("OTHER.CSF")));
+}
+
+TEST(BrontelForm, ANameChangedAfterConfirmingIsAskedAgain) {
+    // ORDERS is allowed; back in field 2 the name becomes B, whose file exists too.
+    Result r = brontel("ORDERS<Enter><Enter>Y<Enter><Up><BS><BS><BS><BS><BS><BS>B<Enter>"
+                       "<snap again>N<Enter>N<Enter><snap after><Esc>",
+                       {{"ORDERS.CSF", "old\r\n"}, {"B.CSF", "old B\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("again"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_EQ(r.file("B.CSF"), "old B\r\n");
+    EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n") << "Esc: nothing written";
+}
+
+TEST(BrontelForm, F2ListsTheSchemasAndTheTextFiles) {
+    // F2 in field 1 picks ORDERS from KAR's list; F2 in field 3 picks B.CSF from
+    // KAV's list into field 2, and that name is asked about again.
+    Result r = brontel("<F2><snap kar><Down><Enter><Enter>Y<Enter><F2><snap kav><Enter>"
+                       "<snap again>Y<Enter>",
+                       {{"ORDERS.CSF", "old\r\n"}, {"B.CSF", "old B\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.screen("kar").find("\u2551 ORDERS "), std::string::npos) << r.screen("kar");
+    EXPECT_NE(r.screen("kav").find("\u2551 B.CSF "), std::string::npos) << r.screen("kav");
+    EXPECT_EQ(row(r.screen("again"), 9), "    Text file name ............ B");
+    EXPECT_EQ(row(r.screen("again"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n");
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("B.CSF")));
+}
+
+TEST(BrontelForm, AnEmptyTextFileNameIsRefused) {
+    Result r = brontel("ORDERS<Enter><BS><BS><BS><BS><BS><BS><Enter><snap msg><Enter><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("msg"), 22), " This field must be filled in");
+    EXPECT_FALSE(r.has_file(".CSF"));
+}
+
+TEST(BrontelForm, F1ShowsTheFormsHelp) {
+    Result r = brontel("<F1><snap help><Esc><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.screen("help").find("brontel - help"), std::string::npos) << r.screen("help");
+}
+
+TEST(BrontelForm, TheFormStoresNothing) {
+    Result r = brontel("ORDERS<Enter><Enter>N<Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    korv::test::TempDir t;
+    std::string error;
+    ASSERT_TRUE(korv::test::load_dictionary(demo(), t.path() / "d.db", error)) << error;
+    EXPECT_TRUE(korv::test::same_text(korv::test::dump_dictionary(t.path() / "d.db"),
+                                      korv::test::dump_dictionary(r.dictionary())));
+}
+
+} // namespace
+
+// ---- From the menu: result slot 1 --------------------------------------------------
+
+namespace {
+
+struct MenuCase {
+    std::string name, keys, slot;
+    bool csf, idd;
+};
+
+class BrontelFromTheMenu : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(BrontelFromTheMenu, SlotOneHoldsTheTextFileName) {
+    const MenuCase& c = GetParam();
+    Result r = korv::test::run(RunSpec{
+        .program = "korveldin",
+        .keys = c.keys + "<snap back><Esc>",
+        .dictionary = demo(),
+        .files = {{"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("back"), 19), "    Last run: brontel");
+    EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: " + c.slot);
+    EXPECT_EQ(r.has_file("ORDERS.CSF"), c.csf);
+    EXPECT_EQ(r.has_file("ORDERS.IDD"), c.idd);
+    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
+    if (c.idd) {
+        EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BrontelFromTheMenu,
+    ::testing::Values(
+        MenuCase{"structure", "4<Enter>ORDERS<Enter><Enter>Y<Enter>", "ORDERS", true, true},
+        MenuCase{"esc", "4<Enter><Esc>", "(empty)", false, false}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace

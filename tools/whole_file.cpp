@@ -1,0 +1,89 @@
+// Writing files whole, beside their targets and renamed in (see whole_file.h).
+#include "tools/whole_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace korv::files {
+
+namespace {
+
+// A file-size limit then fails the write instead of killing the process.
+void refuse_size_signal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool write_fd(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+FileSet::FileSet() {
+    refuse_size_signal();
+}
+
+FileSet::~FileSet() {
+    for (const auto& [tmp, target] : pending_)
+        ::unlink(tmp.c_str());
+}
+
+bool FileSet::add(const std::string& target, std::string_view bytes, std::string& why) {
+    std::string tmp = target + ".new-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    pending_.emplace_back(tmp, target);
+    bool ok = write_fd(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    return ok;
+}
+
+bool FileSet::commit(std::string& why) {
+    while (!pending_.empty()) {
+        const auto& [tmp, target] = pending_.front();
+        if (::rename(tmp.c_str(), target.c_str()) != 0) {
+            why = target + ": " + std::strerror(errno);
+            return false;
+        }
+        pending_.erase(pending_.begin());
+    }
+    return true;
+}
+
+bool write_whole(const std::string& target, std::string_view bytes, std::string& why) {
+    FileSet set;
+    return set.add(target, bytes, why) && set.commit(why);
+}
+
+bool write_stdout(std::string_view bytes, std::string& why) {
+    refuse_size_signal();
+    std::fflush(stdout);
+    if (!write_fd(STDOUT_FILENO, bytes)) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace korv::files

@@ -1,0 +1,37 @@
+// Writing files whole: the bytes go into a new file beside each target, and the
+// targets are replaced only when every new file is written, flushed and closed.
+// A failure removes the new files and leaves the old ones as they were. For the
+// build tools and the dictionary tools.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korv::files {
+
+// Files that replace their targets together, or not at all.
+class FileSet {
+  public:
+    FileSet();
+    ~FileSet(); // removes the new files that were not put in place
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes the new file for target; false with why set when it could not.
+    bool add(const std::string& target, std::string_view bytes, std::string& why);
+    // Puts every new file in place; false with why set when one could not be.
+    bool commit(std::string& why);
+
+  private:
+    std::vector<std::pair<std::string, std::string>> pending_; // new file, target
+};
+
+// One file written whole.
+bool write_whole(const std::string& target, std::string_view bytes, std::string& why);
+
+// Writes all of bytes to standard output and flushes it; false with why set when
+// any of it could not be written.
+bool write_stdout(std::string_view bytes, std::string& why);
+
+} // namespace korv::files
