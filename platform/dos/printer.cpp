@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_internal.h"
 #include "platform/machine/machine.h"
+#include "platform/settings/settings.h"
 
 extern char** environ;
 
@@ -48,8 +49,8 @@ bool number(std::string_view s, std::uint64_t& v) {
 
 void parse(Printer& p) {
     p.parsed = true;
-    const char* env = std::getenv("KORVELDIN_PRINTER");
-    std::string_view v = env ? env : "";
+    const std::string setting = settings::text(settings::Id::Printer);
+    std::string_view v = setting;
     auto rest_path = [&](std::string_view prefix) {
         std::string_view r = v.substr(prefix.size());
         if (!r.empty()) p.path = std::string(r);
