@@ -50,7 +50,8 @@ Result run_menu(const std::string& keys, const std::string& dictionary = demo("d
                 std::map<std::string, std::string> env = {},
                 std::map<std::string, std::string> files = {}) {
     files.emplace("ORDERS.LDS", demo("ORDERS.LDS"));
-    files.emplace("KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR"));
+    for (const char* ptr : {"TXT.PTR", "KV.PTR"})
+        files.emplace(ptr, korv::test::read_file(korv::test::data_dir() / ptr));
     return korv::test::run(RunSpec{.program = "korveldin",
                                    .keys = keys + "<snap back><Esc>",
                                    .dictionary = dictionary,
@@ -148,7 +149,27 @@ TEST(MenuEndToEnd, PrintsTheNormalisationReports) {
     expect_normal_end(r, "VELSAK");
     EXPECT_NE(row(r.screen("select"), 0), "  KORVELDIN  Data dictionary and design")
         << "VELSAK's own screen";
-    EXPECT_NE(r.file("PRN.TXT").find("CATALOGUE"), std::string::npos) << "a raw relation printed";
+    const std::string printed = r.file("PRN.TXT");
+    EXPECT_NE(printed.find("CATALOGUE"), std::string::npos) << "a raw relation printed";
+    // The printer the menu offers first prints plain text: lines ending in CR LF,
+    // pages ending in a form feed, no other control character.
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const auto c = static_cast<unsigned char>(printed[i]);
+        if (c == '\r') {
+            EXPECT_EQ(printed.substr(i, 2), "\r\n") << "at " << i;
+            continue;
+        }
+        EXPECT_TRUE(c >= 32 || c == '\n' || c == '\f') << "control " << int(c) << " at " << i;
+        if (c < 32 && c != '\n' && c != '\f') break;
+    }
+    EXPECT_NE(printed.find('\f'), std::string::npos) << "a form feed ends the page";
+}
+
+TEST(MenuEndToEnd, TheSecondPrinterCodePrintsTheControlCodes) {
+    if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
+    Result r = run_menu("2<BS><BS><BS>KV<Enter>R<Enter><End>");
+    expect_normal_end(r, "VELSAK");
+    EXPECT_NE(r.file("PRN.TXT").find("\x1b@"), std::string::npos) << "the Epson reset";
 }
 
 TEST(MenuEndToEnd, GeneratesTheSchemaSource) {

@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"qantor|D|none"},
                  "ENTPIC.DM",
                  "Y\r\nORDERS\r\nORDERS.LDS\r\n"},
-        TaskCase{"report", menutest::kAllPrograms, "2<Enter>R<Enter>", {}, {"VELSAK|D KV R|none"}},
+        TaskCase{"report", menutest::kAllPrograms, "2<Enter>R<Enter>", {}, {"VELSAK|D TXT R|none"}},
         TaskCase{"report_printer",
                  menutest::kAllPrograms,
-                 "2<BS><BS>EPSON<Enter>U<Enter>",
+                 "2<BS><BS><BS>EPSON<Enter>U<Enter>",
                  {},
                  {"VELSAK|D EPSON U|none"}},
         TaskCase{"forms",
@@ -185,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "35<Enter>PDFORM<Enter>",
                  {},
                  {"kefu|D 5 PDFORM|none"}},
-        TaskCase{"schema", menutest::kAllPrograms, "4<Enter>", {}, {"brontel|D KV T|ok"}},
+        TaskCase{"schema", menutest::kAllPrograms, "4<Enter>", {}, {"brontel|D TXT T|ok"}},
         TaskCase{"schema_printer",
                  menutest::kAllPrograms,
-                 "4<BS><BS>EPX<Enter>",
+                 "4<BS><BS><BS>EPX<Enter>",
                  {},
                  {"brontel|D EPX T|ok"}},
         TaskCase{"draw",
@@ -227,12 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
                  menutest::kAllPrograms,
                  "<Down><Up><Up><Up><Up><Enter><Enter>",
                  {},
-                 {"brontel|D KV T|ok"}}),
+                 {"brontel|D TXT T|ok"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuTask, ABlankCannotSplitAWordOfTheParameterLine) {
     MenuTree tree(menutest::kAllPrograms);
-    Result r = run_menu(tree, "2<BS><BS>K V<Enter>R<Enter><Esc>");
+    Result r = run_menu(tree, "2<BS><BS><BS>K V<Enter>R<Enter><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(stub_log(r), Lines{"VELSAK|" + tree.data().string() + " KV R|none"});
     EXPECT_EQ(r.beeps().size(), 1u);
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"missing_lds_file", menutest::kAllPrograms,
                                   "1ORDERS<Enter>MISSING.LDS<Enter>",
                                   "A205 No such file in the work folder"},
-                      RefusalCase{"empty_printer", menutest::kAllPrograms, "2<BS><BS><Enter>",
+                      RefusalCase{"empty_printer", menutest::kAllPrograms, "2<BS><BS><BS><Enter>",
                                   "A203 An answer is needed here"},
                       RefusalCase{"missing_form", menutest::kAllPrograms, "3<Enter>NOFORM<Enter>",
                                   "A207 No such form file in the data folder"},
