@@ -95,9 +95,10 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
     Result r = run_menu(tree, "<snap menu>3<snap refused><Enter>5<Enter>2<Enter>4<Enter><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string menu = r.screen("menu");
-    EXPECT_EQ(row(menu, 4).substr(66), pad("").substr(66));
+    // The mark goes under the program's name, inside the help box's columns.
+    EXPECT_EQ(row(menu, 5), pad(""));
     for (int task_row : {6, 8, 10, 12})
-        EXPECT_EQ(row(menu, task_row).substr(66, 13), "not available") << task_row;
+        EXPECT_EQ(row(menu, task_row + 1), pad(std::string(50, ' ') + "not available")) << task_row;
     EXPECT_EQ(row(r.screen("refused"), 23).substr(35, 44),
               "A200 Not available: its program is not built");
     EXPECT_TRUE(stub_log(r).empty());
@@ -106,7 +107,7 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
 TEST(MenuScreen, TheDrawTaskRunsWithTheSecondPhaseAlone) {
     MenuTree tree({"vorel2"});
     Result r = run_menu(tree, "<snap menu><Esc>");
-    EXPECT_EQ(row(r.screen("menu"), 12).substr(66), pad("").substr(66));
+    EXPECT_EQ(row(r.screen("menu"), 13), pad(""));
 }
 
 TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
@@ -117,6 +118,27 @@ TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
     EXPECT_NE(row(r.screen("tasks"), 4).find("The tasks"), std::string::npos);
     EXPECT_NE(row(r.screen("keys"), 4).find("Choosing and the result lines"), std::string::npos);
     EXPECT_NE(row(r.screen("lds"), 4).find("Synchronising an LDS diagram"), std::string::npos);
+}
+
+TEST(MenuScreen, TheHelpBoxCoversTheTaskLinesAndItsFooterKeepsItsTextsApart) {
+    // Tasks 2 to 5 not available: their marks reach column 78.
+    MenuTree tree({"qantor"});
+    Result r = run_menu(tree, "<F1><snap tasks><PgDn><snap keys><Esc><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    for (const char* snap : {"tasks", "keys"}) {
+        const std::string s = r.screen(snap);
+        for (int n = 2; n <= 21; ++n)
+            EXPECT_TRUE(row(s, n).ends_with("    ")) << snap << " row " << n << "\n" << s;
+    }
+    // The last page's footer: three texts, three columns or more apart.
+    const std::string footer = r.screen("keys");
+    EXPECT_NE(footer.find("Esc or End: leave help   PgUp: previous page        End of the topic"),
+              std::string::npos)
+        << footer;
+    EXPECT_NE(r.screen("tasks").find("Esc or End: leave help"
+                                     "                         Space/PgDn: next page"),
+              std::string::npos)
+        << r.screen("tasks");
 }
 
 // ---- What each program gets
