@@ -1,4 +1,4 @@
-# Helpers shared by the subsystems' build files.
+# Helpers shared by the folders' build files.
 
 # korveldin_test(NAME SOURCES... LIBS ...): one GoogleTest executable under CTest.
 # Tests run with the built data directory and the bin folder in their environment,
