@@ -165,6 +165,23 @@ TEST(MenuEndToEnd, PrintsTheNormalisationReports) {
     EXPECT_NE(printed.find('\f'), std::string::npos) << "a form feed ends the page";
 }
 
+TEST(MenuEndToEnd, EachTypeLetterTheReadmeOffersListsRelations) {
+    if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
+    const std::string readme = korv::test::read_file(korv::test::source_dir() / "README.md");
+    ASSERT_NE(readme.find("the relation type letter (demo: `R` or `N`)"), std::string::npos);
+    for (const char* letter : {"R", "N"}) {
+        Result r = run_menu(std::string("2<Enter>") + letter + "<Enter><snap list><Esc>");
+        expect_normal_end(r, "VELSAK");
+        const std::string list = r.screen("list");
+        EXPECT_EQ(list.find("There is no relation of this type"), std::string::npos)
+            << letter << "\n"
+            << list;
+        EXPECT_NE(list.find(letter[0] == 'R' ? "CATALOGUE" : "PRODUCT"), std::string::npos)
+            << letter << "\n"
+            << list;
+    }
+}
+
 TEST(MenuEndToEnd, TheSecondPrinterCodePrintsTheControlCodes) {
     if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
     Result r = run_menu("2<BS><BS><BS>KV<Enter>R<Enter><End>");
