@@ -148,14 +148,19 @@ korv::test::Result run_on(const std::filesystem::path& dictionary, const std::st
         .env = {{"KORVELDIN_DICTIONARY", dictionary.string()}}});
 }
 
-TEST(QantorDemo, ARunOutOfRoomLeavesTheDictionaryAsItWas) {
-    // ARCH.LDS, a copy of ORDERS.LDS, synchronised with diagram ARCHIVE; then
-    // diagram ORDERS with ARCH.LDS finds no room for its new items.
-    auto first = korv::test::run(RunSpec{
+// ARCH.LDS, a copy of ORDERS.LDS, synchronised with diagram ARCHIVE on the demo.
+korv::test::Result archive_run() {
+    return korv::test::run(RunSpec{
         .program = "qantor",
         .params = korv::test::data_dir().string(),
         .dictionary = demo_dictionary(),
         .files = {{"ENTPIC.DM", "Y\r\nARCHIVE\r\nARCH.LDS\r\n"}, {"ARCH.LDS", demo_file()}}});
+}
+
+TEST(QantorDemo, ARunOutOfRoomLeavesTheDictionaryAsItWas) {
+    // ARCH.LDS, a copy of ORDERS.LDS, synchronised with diagram ARCHIVE; then
+    // diagram ORDERS with ARCH.LDS finds no room for its new items.
+    auto first = archive_run();
     ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
     const std::string arch = first.file("ARCH.LDS");
     const std::string before = korv::test::dump_dictionary(first.dictionary());
@@ -176,11 +181,7 @@ TEST(QantorDemo, ARunOutOfRoomLeavesTheDictionaryAsItWas) {
 
 TEST(QantorDemo, AStopAfterTheReconciliationLeavesTheDictionaryAsItWas) {
     // The same out-of-room run, ended by a key script that runs out at the prompt.
-    auto first = korv::test::run(RunSpec{
-        .program = "qantor",
-        .params = korv::test::data_dir().string(),
-        .dictionary = demo_dictionary(),
-        .files = {{"ENTPIC.DM", "Y\r\nARCHIVE\r\nARCH.LDS\r\n"}, {"ARCH.LDS", demo_file()}}});
+    auto first = archive_run();
     ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
     const std::string before = korv::test::dump_dictionary(first.dictionary());
     auto stopped = run_on(first.dictionary(), "ORDERS", "ARCH.LDS", first.file("ARCH.LDS"));
@@ -191,11 +192,7 @@ TEST(QantorDemo, AStopAfterTheReconciliationLeavesTheDictionaryAsItWas) {
 TEST(QantorDemo, ARunThatWritesLeavesTheDictionaryMatchingTheNewFile) {
     // ARCHIVE with ARCH.LDS writes the file; a second run on the written file
     // changes neither the file nor the dictionary.
-    auto first = korv::test::run(RunSpec{
-        .program = "qantor",
-        .params = korv::test::data_dir().string(),
-        .dictionary = demo_dictionary(),
-        .files = {{"ENTPIC.DM", "Y\r\nARCHIVE\r\nARCH.LDS\r\n"}, {"ARCH.LDS", demo_file()}}});
+    auto first = archive_run();
     ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
     const std::string arch = first.file("ARCH.LDS");
     const std::string before = korv::test::dump_dictionary(first.dictionary());
