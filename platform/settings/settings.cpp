@@ -15,8 +15,9 @@ constexpr std::array<Setting, 10> kTable{{
     {Id::Screen, "KORVELDIN_SCREEN", "folder for screen dumps and `beeps.txt` in headless runs",
      "a folder", "no dumps"},
     {Id::Printer, "KORVELDIN_PRINTER", "the printer sink",
-     "`file:PATH` (added to the end of PATH), `lp:` or `lp:PATH` (a spool of the run's own, "
-     "handed to `lp`), `fail` (no printer), `fail-at:N[xK]` (byte N fails K times); "
+     "`file:PATH` (added to the end of PATH), `lp:` (a new spool file of the run's own) or "
+     "`lp:PATH` (PATH, emptied first), handed to `lp` at the end, `fail` (no printer), "
+     "`fail-at:N[xK]` (byte N fails K times); "
      "anything else is `fail`",
      "`file:PRN.TXT`"},
     {Id::DateFmt, "KORVELDIN_DATEFMT", "the country's date order",
