@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/bytes.h"
+#include "platform/settings/settings.h"
 
 using plat::rtl::get16;
 using plat::rtl::put16;
@@ -171,8 +172,7 @@ int GEN_FINDCOL(const GENKEY& key) {
 // --- work files ----------------------------------------------------------------------
 
 bool GEN_KEEPWORK() {
-    const char* v = std::getenv("KORVELDIN_KEEPWORK");
-    return v != nullptr && *v != '\0' && std::string_view(v) != "0";
+    return plat::settings::keep_work();
 }
 
 void GEN_DELETEWORK(plat::rtl::FileVar& file) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <new>
 #include <set>
+#include <vector>
 
 #include "base/CO000.h"
 #include "base/ER000.h"
@@ -166,7 +167,63 @@ std::int16_t relationship_end(std::string_view set, const std::set<DBKEY>& ours)
     return e && qa_isentity(e->type) ? work : -1;
 }
 
+// One record's work and history items as the run found them.
+struct KeptItems {
+    DBKEY key;
+    bool entity;
+    std::int16_t work, history;
+};
+std::vector<KeptItems> kept;
+
+void keep_members(std::string_view sets, std::string_view set, bool entity) {
+    if (!first_member(sets)) return;
+    const std::string s(set), w = entity ? "ENWORK," : "REWORK,",
+                              h = entity ? "ENHISTRY," : "REHISTRY,";
+    do {
+        KeptItems k{0, entity, 0, 0};
+        CO_CHECKSTATUS(DML_GETMEMBERDBKEY(set, k.key), kOk);
+        k.work = get_int(w + s);
+        k.history = get_int(h + s);
+        kept.push_back(k);
+    } while (next_member(set));
+}
+
+// Writes one kept item back when it differs; statuses are not checked here.
+void put_back(std::string_view item, std::int16_t value) {
+    std::array<std::uint8_t, 2> now{}, was{};
+    plat::rtl::put16(was, 0, static_cast<std::uint16_t>(value));
+    if (DML_GETCURRENTITEM(item, now) == 0 && now == was) return;
+    DML_PUTCURRENTITEM(item, was);
+}
+
 } // namespace
+
+void qa_keepitems() {
+    kept.clear();
+    keep_members("ENTITIES,LDSDIAGS", "ENTITIES", true);
+    PStr<31> diagram = QA_TASK.diagram;
+    CO_CHECKSTATUS(DML_FINDBYSORTKEY("LDSDIAGS", diagram.bytes()), kOk);
+    keep_members("RELNAMES,LDSDIAGS", "RELNAMES", false);
+    CO_CHECKSTATUS(DML_FINDBYSORTKEY("LDSDIAGS", diagram.bytes()), kOk);
+}
+
+void qa_restoreitems() {
+    std::vector<KeptItems> items;
+    items.swap(kept);
+    try {
+        for (const KeptItems& k : items) {
+            if (DML_FINDBYDBKEY(k.key) != 0) continue;
+            put_back(k.entity ? "ENWORK" : "REWORK", k.work);
+            put_back(k.entity ? "ENHISTRY" : "REHISTRY", k.history);
+        }
+    } catch (...) {
+        // On the way out already: what could not be put back stays as it is.
+    }
+}
+
+void qa_dropkept() {
+    kept.clear();
+}
 
 void QA_MERGE() {
     MS_SHOW('S', 246); // Matching the diagram with the dictionary
@@ -187,6 +244,7 @@ void QA_MATCH() {
 
     PStr<31> diagram = QA_TASK.diagram;
     CO_CHECKSTATUS(DML_FINDBYSORTKEY("LDSDIAGS", diagram.bytes()), kOk);
+    qa_keepitems();
     if (!first_member("ENTITIES,LDSDIAGS")) return;
     do
         put_int("ENWORK,ENTITIES", -1);

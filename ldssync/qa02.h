@@ -17,6 +17,17 @@ void QA_ADDMISSING();
 // The index for a new item; may raise LDSHEADER.H. Fatal 15 or 16.
 std::int16_t QA_FREEINDEX();
 
+// The work and history items of the diagram's entities and relationships as
+// the run found them (QA_MATCH keeps them before its first change). A run that
+// does not replace the diagram file puts them back, so the untouched file
+// still ties to its records by history; once the new file is in place they
+// are dropped.
+void qa_keepitems();
+// Puts back every kept value that the run changed; never raises an error (it
+// runs on the way out). Nothing once the kept values were dropped.
+void qa_restoreitems();
+void qa_dropkept();
+
 // The history number the next new item gets (set by QA_MATCH).
 extern std::int32_t QA_NEXTHISTORY;
 

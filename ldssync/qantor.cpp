@@ -37,6 +37,12 @@ bool read_task() {
     return !stop;
 }
 
+// Puts the dictionary's work and history items back on every way out that
+// leaves the diagram file as it was (no room, a fatal stop, a run-out script).
+struct RestoreUnlessWritten {
+    ~RestoreUnlessWritten() { qa_restoreitems(); }
+};
+
 } // namespace
 
 void qantor_main() {
@@ -50,6 +56,7 @@ void qantor_main() {
     MS_SHOW('S', 164); // Reading the dictionary, please wait
     QA_READLDS();
     QA_NAMEGRID();
+    RestoreUnlessWritten restore;
     QA_MERGE();
     MS_SHOW('S', 248); // Placing new entities
     QA_PLACEENTITIES();
@@ -57,4 +64,5 @@ void qantor_main() {
     QA_ADDLINKS();
     MS_SHOW('S', 250); // Writing the diagram file
     QA_WRITELDS();
+    qa_dropkept();
 }

@@ -6,6 +6,7 @@
 
 #include "base/DS000.h"
 #include "base/MS001.h"
+#include "platform/rtl/runner.h"
 
 namespace {
 
@@ -38,13 +39,21 @@ MNOUTCOME MN_RUN(const std::filesystem::path& bindir, std::string_view program,
     const std::string path = (bindir / program).string();
     out.err =
         plat::dos::exec(path, {reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size()});
-    if (out.err == 0) out.code = plat::dos::child_return_code();
+    if (out.err == 0) {
+        out.code = plat::dos::child_return_code();
+        out.notes = plat::dos::child_notes();
+        plat::rtl::add_closing_note(out.notes);
+    }
     return out;
 }
 
 void MN_SHOWOUTCOME(std::string_view ran, const MNOUTCOME& outcome,
                     const std::optional<std::string>& slot1) {
     MS_SHOW('S', 286); // Last run
+    if (!outcome.notes.empty()) {
+        const std::string first = outcome.notes.substr(0, outcome.notes.find('\n'));
+        DS_WRITEAT(18, 4, DS_ATTR[0], std::string_view(first).substr(0, 76));
+    }
     put(19, 14, ran);
     const std::string number = std::to_string(MN_ENDNUMBER(outcome));
     switch (MN_ENDING(outcome)) {

@@ -16,6 +16,7 @@ struct MNOUTCOME {
     plat::dos::Err err = 0; // EXEC's DOS error; 0 when the program ran
     std::uint16_t code = 0; // the child's return code: low byte the exit code,
                             // high byte 1 when a signal ended it
+    std::string notes;      // what it told on its way out ("? Error: ..."), lines
 };
 
 enum class MNENDING { NORMAL, ERROREXIT, EXHAUSTED, OTHERCODE, SIGNAL, NOTSTARTED };
@@ -24,11 +25,13 @@ MNENDING MN_ENDING(const MNOUTCOME& outcome);
 // The exit code, the signal or the DOS error that goes with the ending.
 int MN_ENDNUMBER(const MNOUTCOME& outcome);
 
-// Runs bindir/program with tail as its command tail and waits for it.
+// Runs bindir/program with tail as its command tail and waits for it. What
+// the program told on its way out is kept for the terminal at the menu's end.
 MNOUTCOME MN_RUN(const std::filesystem::path& bindir, std::string_view program,
                  std::string_view tail);
 
-// The result lines under the task list (rows 19-21): what ran, how it ended,
-// and, for a program that was given the result slots, slot 1.
+// The result lines under the task list (rows 18-21): the first line the
+// program told on its way out, what ran, how it ended, and, for a program
+// that was given the result slots, slot 1.
 void MN_SHOWOUTCOME(std::string_view ran, const MNOUTCOME& outcome,
                     const std::optional<std::string>& slot1);

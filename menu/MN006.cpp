@@ -165,6 +165,7 @@ std::optional<MNRUN> draw_task(MNCONTEXT& ctx) {
     if (MN_ENDING(r.outcome) != MNENDING::NORMAL || r.slot1->empty()) return r;
     MNRUN second = run(ctx, MN_VOREL2, MN_TAILVOREL2(ctx.datadir));
     second.ran = r.ran + ", " + second.ran;
+    second.outcome.notes = r.outcome.notes + second.outcome.notes;
     second.slot1 = r.slot1;
     return second;
 }

@@ -14,7 +14,7 @@
 // answer again.
 struct MNANSWERS {
     std::string diagram, ldsfile;
-    std::string printer = "KV";
+    std::string printer = "TXT";
     std::string letter;
     std::string kind = "1", form;
     std::string schema;

@@ -16,6 +16,7 @@
 #include "platform/dbm/layout.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
+#include "platform/settings/settings.h"
 
 VEWORK VE_WORK;
 
@@ -127,8 +128,7 @@ void enter_depth(std::int16_t depth, const VEREF& ref) {
 }
 
 bool keep_work() {
-    const char* v = std::getenv("KORVELDIN_KEEPWORK");
-    return v != nullptr && *v != '\0';
+    return plat::settings::keep_work();
 }
 
 } // namespace

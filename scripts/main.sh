@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: puts the demo dictionary in place (unless a dictionary is already
 # there), prepares the work folder build/work/ (the demo's diagram file, the printer
-# definition KV.PTR) and starts the menu korveldin there in the terminal. With
+# definitions TXT.PTR and KV.PTR) and starts the menu korveldin there in the terminal. With
 # KORVELDIN_KEYS set (a key script) the menu runs headless instead.
 set -euo pipefail
 caller=$(pwd)
@@ -30,12 +30,15 @@ for f in data/demo/*; do
   [ "$name" = dictionary.txt ] && continue
   [ -e "$work/$name" ] || cp "$f" "$work/$name"
 done
-# The printer definition: its first line names the data directory that holds the
-# printer codes of PARAMS.DAT. Renewed when it names another one.
+# The printer definitions (TXT plain text, KV an Epson-compatible printer): the
+# first line names the folder that holds their codes in PARAMS.DAT. Each is
+# renewed when it names another one.
 first_line() { head -n 1 "$1" | tr -d '\r'; }
-if [ ! -e "$work/KV.PTR" ] || [ "$(first_line "$work/KV.PTR")" != "$(first_line "$build/data/KV.PTR")" ]; then
-  cp "$build/data/KV.PTR" "$work/KV.PTR"
-fi
+for ptr in TXT.PTR KV.PTR; do
+  if [ ! -e "$work/$ptr" ] || [ "$(first_line "$work/$ptr")" != "$(first_line "$build/data/$ptr")" ]; then
+    cp "$build/data/$ptr" "$work/$ptr"
+  fi
+done
 
 # Settings that name files are taken from where main.sh was started.
 for v in KORVELDIN_KEYS KORVELDIN_SCREEN; do

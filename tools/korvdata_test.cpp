@@ -572,6 +572,15 @@ TEST(Korvdata, ParamsLinesAreChecked) {
     check_params({"PI 027"}, "Q", none);
     EXPECT_NE(joined(none).find("Q: no S1 line"), std::string::npos);
     EXPECT_NE(joined(none).find("Q: no S2 line"), std::string::npos);
+
+    // A printer's own codes in a sub-folder of the data directory need no colours.
+    Bytes out;
+    Diagnostics codes;
+    EXPECT_TRUE(
+        normalise_text("TF 012\nNL 013 010\n", "data/lib/text/PLAIN/PARAMS.DAT", 80, out, codes))
+        << joined(codes);
+    Diagnostics own;
+    EXPECT_FALSE(normalise_text("TF 012\n", "data/lib/text/PARAMS.DAT", 80, out, own));
 }
 
 // ---- Uses check

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace korvdata {
 
@@ -48,8 +49,8 @@ std::size_t max_line_for(const std::string& name) {
     return base_upper(name) == "PARAMS.DAT" ? 80 : 255;
 }
 
-void check_params(const std::vector<std::string>& lines, const std::string& name,
-                  Diagnostics& diag) {
+void check_params(const std::vector<std::string>& lines, const std::string& name, Diagnostics& diag,
+                  bool colours) {
     bool s1 = false, s2 = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
@@ -92,6 +93,7 @@ void check_params(const std::vector<std::string>& lines, const std::string& name
             }
         }
     }
+    if (!colours) return;
     if (!s1) diag.error(name + ": no S1 line: screen attributes 0 to 8 would be black on black");
     if (!s2) diag.error(name + ": no S2 line: screen attributes 9 to 17 would be black on black");
 }
@@ -120,7 +122,10 @@ bool normalise_text(std::string_view input, const std::string& name, std::size_t
         }
         lines.push_back(std::move(bytes));
     }
-    if (base_upper(name) == "PARAMS.DAT") check_params(lines, name, diag);
+    if (base_upper(name) == "PARAMS.DAT") {
+        const std::filesystem::path p(name);
+        check_params(lines, name, diag, p.parent_path().parent_path().filename() != "text");
+    }
     if (is_form_file(name)) check_form(lines, name, diag);
     if (diag.messages.size() != before) return false;
     out.clear();

@@ -20,7 +20,10 @@ bool normalise_text(std::string_view input, const std::string& name, std::size_t
 
 // The checks of PARAMS.DAT: S1 and S2 with nine 3-digit values each, printer lines with
 // their 3-digit byte values within the sequences' capacity. Errors name NAME:LINE.
-void check_params(const std::vector<std::string>& lines, const std::string& name,
-                  Diagnostics& diag);
+// colours: the data directory's own file, from which the screen colours are read, so
+// S1 and S2 must be there; a printer's own codes file (text/SUB/PARAMS.DAT, named by
+// a .PTR) needs none.
+void check_params(const std::vector<std::string>& lines, const std::string& name, Diagnostics& diag,
+                  bool colours = true);
 
 } // namespace korvdata

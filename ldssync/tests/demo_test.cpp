@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,76 @@ TEST(QantorDemo, NewEntityAndRelationshipAreAdded) {
     });
     EXPECT_TRUE(korv::test::same_text(want, r.file("ORDERS.LDS")));
     EXPECT_EQ(r.file("ORDERS.LDS"), want);
+}
+
+} // namespace
+
+namespace {
+
+// A run on the dictionary that an earlier run left, with the task file given.
+korv::test::Result run_on(const std::filesystem::path& dictionary, const std::string& diagram,
+                          const std::string& ldsfile, const std::string& lds,
+                          const std::string& keys = "") {
+    return korv::test::run(RunSpec{
+        .program = "qantor",
+        .params = korv::test::data_dir().string(),
+        .keys = keys,
+        .files = {{"ENTPIC.DM", "Y\r\n" + diagram + "\r\n" + ldsfile + "\r\n"}, {ldsfile, lds}},
+        .env = {{"KORVELDIN_DICTIONARY", dictionary.string()}}});
+}
+
+// ARCH.LDS, a copy of ORDERS.LDS, synchronised with diagram ARCHIVE on the demo.
+korv::test::Result archive_run() {
+    return korv::test::run(RunSpec{
+        .program = "qantor",
+        .params = korv::test::data_dir().string(),
+        .dictionary = demo_dictionary(),
+        .files = {{"ENTPIC.DM", "Y\r\nARCHIVE\r\nARCH.LDS\r\n"}, {"ARCH.LDS", demo_file()}}});
+}
+
+TEST(QantorDemo, ARunOutOfRoomLeavesTheDictionaryAsItWas) {
+    // ARCH.LDS, a copy of ORDERS.LDS, synchronised with diagram ARCHIVE; then
+    // diagram ORDERS with ARCH.LDS finds no room for its new items.
+    auto first = archive_run();
+    ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+    const std::string arch = first.file("ARCH.LDS");
+    const std::string before = korv::test::dump_dictionary(first.dictionary());
+    ASSERT_FALSE(before.empty());
+
+    auto full = run_on(first.dictionary(), "ORDERS", "ARCH.LDS", arch, "<snap room><Enter>");
+    ASSERT_EQ(full.exit_code, 0) << full.out << full.err;
+    EXPECT_NE(full.screen("room").find("No room in the diagram"), std::string::npos)
+        << full.screen("room");
+    EXPECT_EQ(full.file("ARCH.LDS"), arch);
+    EXPECT_TRUE(korv::test::same_text(before, korv::test::dump_dictionary(first.dictionary())));
+
+    // The untouched ORDERS.LDS still ties by history: it stays as it is.
+    auto again = run_on(first.dictionary(), "ORDERS", "ORDERS.LDS", demo_file());
+    ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
+    EXPECT_TRUE(korv::test::same_text(demo_file(), again.file("ORDERS.LDS")));
+}
+
+TEST(QantorDemo, AStopAfterTheReconciliationLeavesTheDictionaryAsItWas) {
+    // The same out-of-room run, ended by a key script that runs out at the prompt.
+    auto first = archive_run();
+    ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+    const std::string before = korv::test::dump_dictionary(first.dictionary());
+    auto stopped = run_on(first.dictionary(), "ORDERS", "ARCH.LDS", first.file("ARCH.LDS"));
+    EXPECT_EQ(stopped.exit_code, 3) << stopped.out << stopped.err;
+    EXPECT_TRUE(korv::test::same_text(before, korv::test::dump_dictionary(first.dictionary())));
+}
+
+TEST(QantorDemo, ARunThatWritesLeavesTheDictionaryMatchingTheNewFile) {
+    // ARCHIVE with ARCH.LDS writes the file; a second run on the written file
+    // changes neither the file nor the dictionary.
+    auto first = archive_run();
+    ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+    const std::string arch = first.file("ARCH.LDS");
+    const std::string before = korv::test::dump_dictionary(first.dictionary());
+    auto second = run_on(first.dictionary(), "ARCHIVE", "ARCH.LDS", arch);
+    ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
+    EXPECT_TRUE(korv::test::same_text(arch, second.file("ARCH.LDS")));
+    EXPECT_TRUE(korv::test::same_text(before, korv::test::dump_dictionary(first.dictionary())));
 }
 
 } // namespace

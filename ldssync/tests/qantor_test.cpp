@@ -392,10 +392,20 @@ TEST(Qantor, OutOfRoomShowsPrompt226AndLeavesTheFile) {
     const std::string s = r.screen("exit");
     EXPECT_NE(s.find("No room in the diagram for the new items."), std::string::npos) << s;
     EXPECT_NE(s.find("Press Enter or Esc"), std::string::npos) << s;
-    // The dictionary keeps what the merge wrote: ORDER, ORDER_LINE, PRODUCT and
-    // SUPPLIER, in set order, got new items with history numbers from 2.
-    EXPECT_EQ(record(korv::test::dump_dictionary(r.dictionary()), "ENNAME", "SUPPLIER")["ENHISTRY"],
-              "5");
+    // The file stays as it was, and so do the work and history items: what the
+    // merge wrote (new history numbers for ORDER, ORDER_LINE, PRODUCT and
+    // SUPPLIER, ENWORK -1 for all) is put back.
+    korv::test::TempDir fresh;
+    std::string error;
+    ASSERT_TRUE(korv::test::load_dictionary(with(fixture("orders.txt"), kSupplier),
+                                            fresh.path() / "d.db", error))
+        << error;
+    const std::string was = korv::test::dump_dictionary(fresh.path() / "d.db"),
+                      now = korv::test::dump_dictionary(r.dictionary());
+    for (const char* name : {"CUSTOMER", "ORDER", "ORDER_LINE", "PRODUCT", "SUPPLIER"})
+        EXPECT_EQ(record(now, "ENNAME", name), record(was, "ENNAME", name)) << name;
+    for (const char* name : {"PLACES", "HAS_LINES", "LISTED_ON"})
+        EXPECT_EQ(record(now, "RENAME", name), record(was, "RENAME", name)) << name;
     // F1 shows the prompt's help; other keys are refused with a beep; Esc ends too.
     r = run(lds, with(fixture("orders.txt"), kSupplier), kTask, "<F1><snap help><Esc><Enter>");
     EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,13 +40,17 @@ std::vector<std::string> crlf_lines(const std::string& text) {
 }
 
 // The menu in a work folder with the demo's diagram file and the printer definition.
-Result run_menu(const std::string& keys, const std::string& dictionary = demo("dictionary.txt")) {
-    return korv::test::run(
-        RunSpec{.program = "korveldin",
-                .keys = keys + "<snap back><Esc>",
-                .dictionary = dictionary,
-                .files = {{"ORDERS.LDS", demo("ORDERS.LDS")},
-                          {"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
+Result run_menu(const std::string& keys, const std::string& dictionary = demo("dictionary.txt"),
+                std::map<std::string, std::string> env = {},
+                std::map<std::string, std::string> files = {}) {
+    files.emplace("ORDERS.LDS", demo("ORDERS.LDS"));
+    for (const char* ptr : {"TXT.PTR", "KV.PTR"})
+        files.emplace(ptr, korv::test::read_file(korv::test::data_dir() / ptr));
+    return korv::test::run(RunSpec{.program = "korveldin",
+                                   .keys = keys + "<snap back><Esc>",
+                                   .dictionary = dictionary,
+                                   .files = files,
+                                   .env = env});
 }
 
 void expect_normal_end(const Result& r, const std::string& ran) {
@@ -82,6 +87,39 @@ TEST(MenuEndToEnd, TheDemoDiagramInStepStaysAsItIs) {
     EXPECT_TRUE(korv::test::same_text(demo("ORDERS.LDS"), r.file("ORDERS.LDS")));
 }
 
+TEST(MenuEndToEnd, AProgramsErrorReportIsShownAndToldAgainAtTheEnd) {
+    if (!built("qantor")) GTEST_SKIP() << "qantor is not built";
+    // A diagram file that is no diagram: the fatal banner, Enter, the error exit.
+    Result r = run_menu("1ORDERS<Enter>BAD.LDS<Enter><Enter>", demo("dictionary.txt"), {},
+                        {{"BAD.LDS", "not a diagram\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string back = r.screen("back");
+    EXPECT_EQ(row(back, 20), "    Ended through the error exit (code 1).");
+    const std::string told = row(back, 18);
+    ASSERT_EQ(told.rfind("    ? Error: ", 0), 0u) << back;
+    // On standard error once more when the menu has ended: its last line.
+    const std::string report = told.substr(4);
+    ASSERT_GE(r.err.size(), report.size() + 1) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - report.size() - 1), report + "\n") << r.err;
+}
+
+TEST(MenuEndToEnd, AFailedLpIsShownAndTheOutputKeptInAFileOfItsOwn) {
+    if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
+    // No lp on the path; an earlier report in PRN.TXT stays.
+    Result r = run_menu("2<Enter>R<Enter><End>", demo("dictionary.txt"),
+                        {{"KORVELDIN_PRINTER", "lp:"}, {"PATH", "/nonexistent"}},
+                        {{"PRN.TXT", "an earlier report\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.file("PRN.TXT"), "an earlier report\r\n");
+    const std::string told = row(r.screen("back"), 18);
+    const std::string lead = "    lp could not take the printer output; it is kept in ";
+    ASSERT_EQ(told.rfind(lead, 0), 0u) << r.screen("back");
+    const std::string spool = told.substr(lead.size());
+    EXPECT_NE(r.file(spool).find("CATALOGUE"), std::string::npos) << spool;
+    EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1), told.substr(4) + "\n")
+        << r.err;
+}
+
 TEST(MenuEndToEnd, DrawsTheDefaultSchema) {
     if (!built("vorel2")) GTEST_SKIP() << "vorel2 is not built";
     // The same keys serve vorel1's form (schema preset from the default, Enter fills
@@ -106,7 +144,44 @@ TEST(MenuEndToEnd, PrintsTheNormalisationReports) {
     expect_normal_end(r, "VELSAK");
     EXPECT_NE(trimmed_row(r.screen("select"), 0), "  KORVELDIN  Data dictionary and design")
         << "VELSAK's own screen";
-    EXPECT_NE(r.file("PRN.TXT").find("CATALOGUE"), std::string::npos) << "a raw relation printed";
+    const std::string printed = r.file("PRN.TXT");
+    EXPECT_NE(printed.find("CATALOGUE"), std::string::npos) << "a raw relation printed";
+    // The printer the menu offers first prints plain text: lines ending in CR LF,
+    // pages ending in a form feed, no other control character.
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const auto c = static_cast<unsigned char>(printed[i]);
+        if (c == '\r') {
+            EXPECT_EQ(printed.substr(i, 2), "\r\n") << "at " << i;
+            continue;
+        }
+        EXPECT_TRUE(c >= 32 || c == '\n' || c == '\f') << "control " << int(c) << " at " << i;
+        if (c < 32 && c != '\n' && c != '\f') break;
+    }
+    EXPECT_NE(printed.find('\f'), std::string::npos) << "a form feed ends the page";
+}
+
+TEST(MenuEndToEnd, EachTypeLetterTheReadmeOffersListsRelations) {
+    if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
+    const std::string readme = korv::test::read_file(korv::test::source_dir() / "README.md");
+    ASSERT_NE(readme.find("the relation type letter (demo: `R` or `N`)"), std::string::npos);
+    for (const char* letter : {"R", "N"}) {
+        Result r = run_menu(std::string("2<Enter>") + letter + "<Enter><snap list><Esc>");
+        expect_normal_end(r, "VELSAK");
+        const std::string list = r.screen("list");
+        EXPECT_EQ(list.find("There is no relation of this type"), std::string::npos)
+            << letter << "\n"
+            << list;
+        EXPECT_NE(list.find(letter[0] == 'R' ? "CATALOGUE" : "PRODUCT"), std::string::npos)
+            << letter << "\n"
+            << list;
+    }
+}
+
+TEST(MenuEndToEnd, TheSecondPrinterCodePrintsTheControlCodes) {
+    if (!built("VELSAK")) GTEST_SKIP() << "VELSAK is not built";
+    Result r = run_menu("2<BS><BS><BS>KV<Enter>R<Enter><End>");
+    expect_normal_end(r, "VELSAK");
+    EXPECT_NE(r.file("PRN.TXT").find("\x1b@"), std::string::npos) << "the Epson reset";
 }
 
 TEST(MenuEndToEnd, GeneratesTheSchemaSource) {

@@ -95,11 +95,13 @@ TEST(MainCommand, UsesEveryAvailableTaskOnTheDemo) {
     ASSERT_TRUE(fs::exists(installed_dictionary(r))) << r.out;
     EXPECT_NE(korv::test::dump_dictionary(installed_dictionary(r)).find("LDNAME \"ORDERS\""),
               std::string::npos);
-    // The work folder: the demo's diagram file, and a printer definition naming
-    // the data directory.
+    // The work folder: the demo's diagram file, and the printer definitions naming
+    // the folders of their codes.
     const fs::path work = co.work();
     EXPECT_TRUE(fs::exists(work / "ORDERS.LDS"));
     EXPECT_EQ(first_line(korv::test::read_file(work / "KV.PTR")), korv::test::data_dir().string());
+    EXPECT_EQ(first_line(korv::test::read_file(work / "TXT.PTR")),
+              (korv::test::data_dir() / "PLAIN").string());
 
     for (const std::string& task : ran) {
         const std::string screen = r.screen(task);

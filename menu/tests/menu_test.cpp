@@ -95,9 +95,11 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
     Result r = run_menu(tree, "<snap menu>3<snap refused><Enter>5<Enter>2<Enter>4<Enter><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string menu = r.screen("menu");
-    EXPECT_EQ(screen_row(menu, 4).substr(66), pad("").substr(66));
+    // The mark goes under the program's name, inside the help box's columns.
+    EXPECT_EQ(screen_row(menu, 5), pad(""));
     for (int task_row : {6, 8, 10, 12})
-        EXPECT_EQ(screen_row(menu, task_row).substr(66, 13), "not available") << task_row;
+        EXPECT_EQ(screen_row(menu, task_row + 1), pad(std::string(50, ' ') + "not available"))
+            << task_row;
     EXPECT_EQ(screen_row(r.screen("refused"), 23).substr(35, 44),
               "A200 Not available: its program is not built");
     EXPECT_TRUE(stub_log(r).empty());
@@ -106,7 +108,7 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
 TEST(MenuScreen, TheDrawTaskRunsWithTheSecondPhaseAlone) {
     MenuTree tree({"vorel2"});
     Result r = run_menu(tree, "<snap menu><Esc>");
-    EXPECT_EQ(screen_row(r.screen("menu"), 12).substr(66), pad("").substr(66));
+    EXPECT_EQ(screen_row(r.screen("menu"), 13), pad(""));
 }
 
 TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
@@ -119,6 +121,27 @@ TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
               std::string::npos);
     EXPECT_NE(screen_row(r.screen("lds"), 4).find("Synchronising an LDS diagram"),
               std::string::npos);
+}
+
+TEST(MenuScreen, TheHelpBoxCoversTheTaskLinesAndItsFooterKeepsItsTextsApart) {
+    // Tasks 2 to 5 not available: their marks reach column 78.
+    MenuTree tree({"qantor"});
+    Result r = run_menu(tree, "<F1><snap tasks><PgDn><snap keys><Esc><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    for (const char* snap : {"tasks", "keys"}) {
+        const std::string s = r.screen(snap);
+        for (int n = 2; n <= 21; ++n)
+            EXPECT_TRUE(screen_row(s, n).ends_with("    ")) << snap << " row " << n << "\n" << s;
+    }
+    // The last page's footer: three texts, three columns or more apart.
+    const std::string footer = r.screen("keys");
+    EXPECT_NE(footer.find("Esc or End: leave help   PgUp: previous page        End of the topic"),
+              std::string::npos)
+        << footer;
+    EXPECT_NE(r.screen("tasks").find("Esc or End: leave help"
+                                     "                         Space/PgDn: next page"),
+              std::string::npos)
+        << r.screen("tasks");
 }
 
 // ---- What each program gets
@@ -171,10 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"qantor|D|none"},
                  "ENTPIC.DM",
                  "Y\r\nORDERS\r\nORDERS.LDS\r\n"},
-        TaskCase{"report", menutest::kAllPrograms, "2<Enter>R<Enter>", {}, {"VELSAK|D KV R|none"}},
+        TaskCase{"report", menutest::kAllPrograms, "2<Enter>R<Enter>", {}, {"VELSAK|D TXT R|none"}},
         TaskCase{"report_printer",
                  menutest::kAllPrograms,
-                 "2<BS><BS>EPSON<Enter>U<Enter>",
+                 "2<BS><BS><BS>EPSON<Enter>U<Enter>",
                  {},
                  {"VELSAK|D EPSON U|none"}},
         TaskCase{"forms",
@@ -187,10 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "35<Enter>PDFORM<Enter>",
                  {},
                  {"kefu|D 5 PDFORM|none"}},
-        TaskCase{"schema", menutest::kAllPrograms, "4<Enter>", {}, {"brontel|D KV T|ok"}},
+        TaskCase{"schema", menutest::kAllPrograms, "4<Enter>", {}, {"brontel|D TXT T|ok"}},
         TaskCase{"schema_printer",
                  menutest::kAllPrograms,
-                 "4<BS><BS>EPX<Enter>",
+                 "4<BS><BS><BS>EPX<Enter>",
                  {},
                  {"brontel|D EPX T|ok"}},
         TaskCase{"draw",
@@ -229,12 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
                  menutest::kAllPrograms,
                  "<Down><Up><Up><Up><Up><Enter><Enter>",
                  {},
-                 {"brontel|D KV T|ok"}}),
+                 {"brontel|D TXT T|ok"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuTask, ABlankCannotSplitAWordOfTheParameterLine) {
     MenuTree tree(menutest::kAllPrograms);
-    Result r = run_menu(tree, "2<BS><BS>K V<Enter>R<Enter><Esc>");
+    Result r = run_menu(tree, "2<BS><BS><BS>K V<Enter>R<Enter><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(stub_log(r), Lines{"VELSAK|" + tree.data().string() + " KV R|none"});
     EXPECT_EQ(r.beeps().size(), 1u);
@@ -353,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"missing_lds_file", menutest::kAllPrograms,
                                   "1ORDERS<Enter>MISSING.LDS<Enter>",
                                   "A205 No such file in the work folder"},
-                      RefusalCase{"empty_printer", menutest::kAllPrograms, "2<BS><BS><Enter>",
+                      RefusalCase{"empty_printer", menutest::kAllPrograms, "2<BS><BS><BS><Enter>",
                                   "A203 An answer is needed here"},
                       RefusalCase{"missing_form", menutest::kAllPrograms, "3<Enter>NOFORM<Enter>",
                                   "A207 No such form file in the data folder"},

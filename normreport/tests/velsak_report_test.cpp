@@ -199,3 +199,20 @@ TEST(Scan, TwoRelationsOfOneNameArePrintedOnceEach) {
 }
 
 } // namespace
+
+namespace {
+
+// KORVELDIN_KEEPWORK is read as every program reads it: "0" and empty delete.
+TEST(Report, WorkFilesAreKeptOnlyWhenTheSettingSaysSo) {
+    for (const char* value : {"0", ""}) {
+        auto r = velsak(Call{.keys = "3<Enter><End>", .env = {{"KORVELDIN_KEEPWORK", value}}});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(r.has_file("PRN.TXT"));
+        for (const char* name : {"UNF.DM", "FNF.DM", "SNF.DM", "TNF.DM", "REFS.DM"})
+            EXPECT_FALSE(r.has_file(name)) << name << " with " << value;
+    }
+    auto r = velsak(Call{.keys = "3<Enter><End>", .env = {{"KORVELDIN_KEEPWORK", "yes"}}});
+    EXPECT_TRUE(r.has_file("UNF.DM"));
+}
+
+} // namespace

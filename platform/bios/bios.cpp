@@ -3,6 +3,7 @@
 #include "platform/bios/headless.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/settings/settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +95,9 @@ void start_frontend() {
     if (current) return;
     machine::attach();
     machine::ControlPage& cp = machine::control();
-    const char* keys = std::getenv("KORVELDIN_KEYS");
-    if (machine::is_root() && keys && *keys) {
+    const std::string script = settings::text(settings::Id::Keys);
+    const char* keys = script.c_str();
+    if (machine::is_root() && !script.empty()) {
         std::string err;
         if (!load_key_script(keys, err)) {
             std::fprintf(stderr, "? Error: key script %s: %s\n", keys, err.c_str());

@@ -5,6 +5,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/settings/settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,7 @@ namespace {
 using machine::EventKind;
 
 std::string dump_dir() {
-    const char* d = std::getenv("KORVELDIN_SCREEN");
-    return d ? d : "";
+    return settings::text(settings::Id::Screen);
 }
 
 class Headless final : public Frontend {

@@ -6,6 +6,7 @@
 #include "platform/dbm/dbm_runit.h"
 #include "platform/dbm/dbm_trace.h"
 #include "platform/dbm/dml.h"
+#include "platform/settings/settings.h"
 
 namespace plat::dbm {
 
@@ -29,11 +30,7 @@ const char* operation_name(std::uint16_t o) {
 }
 
 std::string dictionary_path() {
-    if (const char* v = std::getenv("KORVELDIN_DICTIONARY"); v && *v) return v;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        return std::string(x) + "/korveldin/dictionary.db";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/korveldin/dictionary.db";
+    return settings::dictionary_path();
 }
 
 Engine* run_unit() {

@@ -39,7 +39,8 @@ std::size_t append_value_key(const ItemDef& item, std::span<const std::uint8_t> 
     switch (item.kind) {
     case ItemKind::Text: {
         if (given.empty()) {
-            append_text(item.width, nullptr, 0, out);
+            static constexpr std::uint8_t kNone = 0; // no characters, never a null pointer
+            append_text(item.width, &kNone, 0, out);
             return 0;
         }
         std::size_t len = std::min<std::size_t>(given[0], given.size() - 1);

@@ -118,7 +118,7 @@ constexpr RecordDef kTypes[] = {
 };
 
 // --- sets -------------------------------------------------------------------
-// Sets the Parts walk with no owner set up first are system-owned: V0300,
+// Sets that the programs walk with no owner set up first are system-owned: V0300,
 // $SYSSET, the name and reference indexes, and PDANAMES (the area lists of all
 // schemas). RELFROM, RELTO, PDRFROM and PDRTO keep the order the dictionary was
 // loaded in. RLNTO, RLNFROM, RLNSYN and RAWSYN join relations many to many.

@@ -1,6 +1,7 @@
 // The SQLite dictionary file of the database manager stand-in: opening with
 // format checks, creating, and the prepared statements every operation uses.
 #include "platform/dbm/dbm_store.h"
+#include "platform/settings/settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -220,8 +221,7 @@ bool exec(sqlite3* db, const std::string& sql, std::string& error) {
 } // namespace
 
 const char* sync_setting() {
-    const char* v = std::getenv("KORVELDIN_DBSYNC");
-    return v && std::strcmp(v, "FULL") == 0 ? "FULL" : "NORMAL";
+    return settings::sync_full() ? "FULL" : "NORMAL";
 }
 
 void append_order(std::uint64_t n, Bytes& out) {

@@ -10,15 +10,16 @@
 #include <unistd.h>
 
 #include "platform/dbm/dbm_runit.h"
+#include "platform/settings/settings.h"
 
 namespace plat::dbm {
 
 namespace {
 
 int open_trace() {
-    const char* path = std::getenv("KORVELDIN_DMLTRACE");
-    if (!path || !*path) return -1;
-    return ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const std::string path = settings::text(settings::Id::DmlTrace);
+    if (path.empty()) return -1;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
 
 int& trace_slot() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dos/dos_internal.h"
+#include "platform/settings/settings.h"
 
 namespace plat::dos {
 namespace {
@@ -75,8 +76,8 @@ int weekday(int y, int m, int d) {
 }
 
 bool fixed_today(Date& out) {
-    const char* v = std::getenv("KORVELDIN_TODAY");
-    if (!v) return false;
+    const std::string v = settings::text(settings::Id::Today);
+    if (v.empty()) return false;
     std::string_view s = v;
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
     unsigned long y, m, d;
@@ -98,10 +99,8 @@ bool fixed_today(Date& out) {
 CountryInfo country_info() {
     detail::activity();
     CountryInfo ci;
-    unsigned long v = 0;
-    const char* s = std::getenv("KORVELDIN_DATEFMT");
-    if (s && parse_number(s, 0xFFFF, v))
-        ci.date_format = static_cast<std::uint16_t>(v);
+    if (std::optional<std::uint16_t> f = settings::date_format())
+        ci.date_format = *f;
     else
         ci.date_format = locale_date_format();
     return ci;

@@ -1,6 +1,7 @@
 // Drives and directories: free space (36h), the drive test, make, remove and
 // change directory (39h, 3Ah, 3Bh), current directory and drive (47h, 19h).
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -58,7 +59,12 @@ std::uint16_t drive_test(char letter) {
     std::string probe;
     int fd = -1;
     for (int n = -1; n < 1000 && fd < 0; ++n) {
-        probe = n < 0 ? "@.TMP" : "@" + std::to_string(n) + ".TMP";
+        char name[16];
+        if (n < 0)
+            std::snprintf(name, sizeof name, "@.TMP");
+        else
+            std::snprintf(name, sizeof name, "@%d.TMP", n);
+        probe = name;
         fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             from_errno(errno, Op::Create);

@@ -188,6 +188,10 @@ Err exec(std::string_view program, std::span<const std::uint8_t> tail,
 // Low byte: the exit code; high byte: 0 normal end, 1 ended by a signal (low
 // byte then the signal number).
 std::uint16_t child_return_code();
+// What the last child, and the programs it started, told the user on their
+// way out (error reports, printer warnings), one line each; the root takes
+// these notes off the shared machine, so each run's are its own.
+std::string child_notes();
 // This process's DOS environment, as its parent passed it.
 std::vector<std::string> dos_environment();
 
@@ -195,14 +199,17 @@ std::vector<std::string> dos_environment();
 // One character to the sink named by KORVELDIN_PRINTER:
 //   file:PATH     appended to PATH (default PRN.TXT in the current directory),
 //                 one write per byte; unset or empty is file:PRN.TXT
-//   lp:[PATH]     spooled the same way (the spool emptied at the first byte of
-//                 the run) and handed to the lp command when the program ends
+//   lp:[PATH]     spooled to a file of the run's own (a new LP-XXXXXX.TXT in
+//                 the current directory, or PATH, emptied at the first byte)
+//                 and handed to the lp command when the program ends
 //   fail          every byte faults (no printer)
 //   fail-at:N[xK] byte N of the run (from 1) faults K times (default 1), then
 //                 succeeds; every other byte is written as file:PRN.TXT
 // Any other value is treated as fail. A fault is a critical error.
 Err print_char(std::uint8_t ch);
 // At the end of the program: closes the sink, hands an lp spool to lp.
-void printer_finish();
+// Returns what the user must be told (lp failed: the file that kept the
+// output), or nothing.
+std::string printer_finish();
 
 } // namespace plat::dos

@@ -28,6 +28,10 @@ std::uint16_t& last_return_code() {
     static std::uint16_t code = 0;
     return code;
 }
+std::string& last_notes() {
+    static std::string notes;
+    return notes;
+}
 
 bool regular_file(const std::string& p) {
     struct stat sb {};
@@ -146,6 +150,8 @@ Err exec(std::string_view program, std::span<const std::uint8_t> tail,
     posix_spawn_file_actions_init(&fa);
     close_inherited(fa);
     std::fflush(nullptr);
+    const std::uint32_t notes_at = machine::notes_length();
+    last_notes().clear();
     machine::exec_enter();
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, path.c_str(), &fa, nullptr, argv, envp.data());
@@ -158,6 +164,7 @@ Err exec(std::string_view program, std::span<const std::uint8_t> tail,
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     machine::exec_leave();
+    last_notes() = machine::notes_from(notes_at, machine::is_root());
     detail::activity();
     if (WIFEXITED(status))
         last_return_code() = static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
@@ -170,6 +177,10 @@ Err exec(std::string_view program, std::span<const std::uint8_t> tail,
 std::uint16_t child_return_code() {
     detail::activity();
     return last_return_code();
+}
+
+std::string child_notes() {
+    return last_notes();
 }
 
 std::vector<std::string> dos_environment() {

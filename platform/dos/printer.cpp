@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos_internal.h"
 #include "platform/machine/machine.h"
+#include "platform/settings/settings.h"
 
 extern char** environ;
 
@@ -23,6 +24,7 @@ struct Printer {
     bool parsed = false;
     Sink sink = Sink::File;
     std::string path = "PRN.TXT";
+    bool own_spool = false;       // lp: without a path: a new file of this run
     std::uint64_t fail_byte = 0;  // fail-at: N
     std::uint64_t fail_times = 1; // fail-at: K
     std::uint64_t printed = 0;    // bytes written in this run
@@ -47,8 +49,8 @@ bool number(std::string_view s, std::uint64_t& v) {
 
 void parse(Printer& p) {
     p.parsed = true;
-    const char* env = std::getenv("KORVELDIN_PRINTER");
-    std::string_view v = env ? env : "";
+    const std::string setting = settings::text(settings::Id::Printer);
+    std::string_view v = setting;
     auto rest_path = [&](std::string_view prefix) {
         std::string_view r = v.substr(prefix.size());
         if (!r.empty()) p.path = std::string(r);
@@ -60,6 +62,7 @@ void parse(Printer& p) {
         rest_path("file:");
     } else if (v.starts_with("lp:")) {
         p.sink = Sink::Lp;
+        p.own_spool = v.size() == 3;
         rest_path("lp:");
     } else if (v.starts_with("fail-at:")) {
         std::string_view arg = v.substr(8);
@@ -84,6 +87,16 @@ std::string absolute(const std::string& path) {
 
 bool open_sink(Printer& p) {
     if (p.fd >= 0) return true;
+    if (p.own_spool) {
+        // Never an earlier run's file: an output that lp refused stays where it is.
+        std::string name = "LP-XXXXXX.TXT";
+        p.fd = ::mkstemps(name.data(), 4);
+        if (p.fd < 0) return false;
+        ::fcntl(p.fd, F_SETFD, FD_CLOEXEC);
+        p.path = name;
+        p.opened = absolute(p.path);
+        return true;
+    }
     int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
     if (p.sink == Sink::Lp) flags |= O_TRUNC; // this run's spool only
     p.fd = ::open(p.path.c_str(), flags, 0666);
@@ -120,7 +133,8 @@ Err print_char(std::uint8_t ch) {
     return kOk;
 }
 
-void printer_finish() {
+std::string printer_finish() {
+    std::string note;
     Printer& p = pr();
     if (p.fd >= 0) ::close(p.fd);
     p.fd = -1;
@@ -139,13 +153,13 @@ void printer_finish() {
         if (ok)
             ::unlink(p.opened.c_str());
         else
-            std::fprintf(stderr, "lp could not take the printer output; it is kept in %s\n",
-                         p.opened.c_str());
+            note = "lp could not take the printer output; it is kept in " + p.path;
         // lp and the message write on the terminal under the parent's screen:
         // the parent must draw all of it again, not only what it changed.
         if (machine::attached() && !machine::is_root()) machine::control().drawn_valid = 0;
     }
     p = Printer{};
+    return note;
 }
 
 } // namespace plat::dos

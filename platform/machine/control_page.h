@@ -7,11 +7,12 @@
 namespace plat::machine {
 
 constexpr std::uint32_t kControlMagic = 0x4B4F5256; // "KORV"
-constexpr std::uint32_t kControlVersion = 1;
+constexpr std::uint32_t kControlVersion = 2;
 constexpr int kMaxBlocks = 256;
 constexpr int kMaxScriptEvents = 32768;
 constexpr int kScriptTextSize = 65536;
 constexpr int kScreenCells = 2000;
+constexpr int kNotesSize = 4096;
 
 struct MemBlock {
     std::uint16_t seg;   // first paragraph of the block
@@ -68,6 +69,12 @@ struct ControlPage {
     std::uint16_t drawn_cursor; // row * 80 + column, 0xFFFF hidden
     std::uint64_t last_draw_ns;
     std::uint8_t drawn_shape; // cursor style last sent: 0 none yet, 1 block, 2 line
+
+    // What the programs below the root told the user on their way out (the
+    // error exit's report, a printer warning): lines ended by '\n', kept for
+    // the root, which owns the screen and the terminal after them.
+    std::uint32_t notes_len;
+    char notes[kNotesSize];
 };
 
 } // namespace plat::machine

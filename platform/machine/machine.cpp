@@ -2,6 +2,7 @@
 // table and the stack-like allocator of the 1 MiB.
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +216,30 @@ bool object_ok(FarPtr p, std::size_t size) {
         if (first >= bs && last <= be) return true;
     }
     return false;
+}
+
+void add_note(std::string_view line) {
+    ControlPage& cp = control();
+    std::uint32_t at = std::min<std::uint32_t>(cp.notes_len, kNotesSize);
+    std::size_t room = kNotesSize - at;
+    if (room < 2) return;
+    std::size_t n = std::min(line.size(), room - 1);
+    std::memcpy(cp.notes + at, line.data(), n);
+    cp.notes[at + n] = '\n';
+    cp.notes_len = static_cast<std::uint32_t>(at + n + 1);
+}
+
+std::uint32_t notes_length() {
+    return std::min<std::uint32_t>(control().notes_len, kNotesSize);
+}
+
+std::string notes_from(std::uint32_t at, bool drop) {
+    ControlPage& cp = control();
+    std::uint32_t end = std::min<std::uint32_t>(cp.notes_len, kNotesSize);
+    if (at >= end) return {};
+    std::string s(cp.notes + at, end - at);
+    if (drop) cp.notes_len = at;
+    return s;
 }
 
 void exec_enter() {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/machine/control_page.h"
 
@@ -62,6 +64,13 @@ bool object_ok(FarPtr p, std::size_t size);
 // restores vectors 22h to 24h as they were at exec_enter.
 void exec_enter();
 void exec_leave();
+
+// The notes of the control page: add_note appends one line (cut to what fits);
+// notes_from returns what was added after offset at and, when drop is set,
+// takes it away; notes_length is where the next note goes.
+void add_note(std::string_view line);
+std::uint32_t notes_length();
+std::string notes_from(std::uint32_t at, bool drop);
 
 // The wait rule (see control_page.h): every platform call other than a
 // keyboard-status poll or a shift-state read calls note_activity().

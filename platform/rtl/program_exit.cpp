@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/machine/exit.h"
@@ -25,6 +26,7 @@ struct Hooks {
     Hook shutdown = nullptr;
     Hook terminal_restore = nullptr;
     std::string last_report;
+    std::vector<std::string> closing; // printed after the terminal is back
 };
 Hooks& hooks() {
     static Hooks h;
@@ -76,6 +78,10 @@ const std::string& last_error_report() {
     return hooks().last_report;
 }
 
+void add_closing_note(std::string_view text) {
+    if (!text.empty()) hooks().closing.emplace_back(text);
+}
+
 [[noreturn]] void error_exit(std::string_view message, int number, int status) {
     throw RtlExit{kExitError, error_report(message, number, status)};
 }
@@ -108,13 +114,24 @@ int run(int argc, char** argv, const std::function<void()>& body) {
     // parent, which draws just what changed.
     const bool reporting = !report.empty() || !late.empty();
     if (h.terminal_restore && (machine::is_root() || reporting)) guarded(h.terminal_restore, late);
-    guarded(dos::printer_finish, late);
+    std::string printer_note;
+    guarded([&] { printer_note = dos::printer_finish(); }, late);
     if (report.empty()) report = late;
     std::fflush(stdout);
+    for (const std::string& note : h.closing)
+        std::fprintf(stderr, "%s", note.c_str());
+    h.closing.clear();
     if (!report.empty()) {
         std::fprintf(stderr, "%s\n", report.c_str());
-        std::fflush(stderr);
         if (code == kExitNormal) code = kExitError;
+    }
+    if (!printer_note.empty()) std::fprintf(stderr, "%s\n", printer_note.c_str());
+    std::fflush(stderr);
+    // Under a parent the terminal is not this program's: the root shows these
+    // again once the screen is its own.
+    if (machine::attached() && !machine::is_root()) {
+        if (!report.empty()) guarded([&] { machine::add_note(report); }, late);
+        if (!printer_note.empty()) guarded([&] { machine::add_note(printer_note); }, late);
     }
     h.last_report = report;
     return code;

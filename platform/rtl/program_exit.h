@@ -34,6 +34,10 @@ int run(int argc, char** argv, const std::function<void()>& body);
 // Ends the program with code, unwinding the same way.
 [[noreturn]] void exit_program(int code);
 
+// A text (lines ended by '\n') to print on standard error once the terminal
+// is back at the end of the run, before the program's own report.
+void add_closing_note(std::string_view text);
+
 // The error exit's report line (without the line end).
 std::string error_report(std::string_view message, int number, int status);
 // What the last run printed as its error report; empty after a clean end.

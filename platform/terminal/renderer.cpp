@@ -157,10 +157,13 @@ std::size_t Renderer::draw_too_small(int rows, int cols, const DrawnScreen& d) {
     out_ += caps_.sgr0;
     out_ += caps_.clear;
     out_ += caps_.civis;
-    std::string text = "This program needs a terminal of at least 80 x 25 characters; this one "
-                       "is " +
-                       std::to_string(cols) + " x " + std::to_string(rows) +
-                       ". Please make it larger.";
+    // A size is one word: lines break only between words, never inside "80 x 25".
+    constexpr char kGlue = '\x01';
+    auto size = [&](int c, int r) {
+        return std::to_string(c) + kGlue + 'x' + kGlue + std::to_string(r);
+    };
+    std::string text = "This program needs a terminal of at least " + size(kCols, kRows) +
+                       " characters; this one is " + size(cols, rows) + ". Please make it larger.";
     int width = cols < kCols ? cols : kCols;
     int max_rows = rows < kRows ? rows : kRows;
     std::string_view rest = text;
@@ -171,7 +174,8 @@ std::size_t Renderer::draw_too_small(int rows, int cols, const DrawnScreen& d) {
             if (take == std::string_view::npos || take == 0) take = static_cast<std::size_t>(width);
         }
         out_ += caps_.go(row, 0);
-        out_.append(rest.substr(0, take));
+        for (char c : rest.substr(0, take))
+            out_.push_back(c == kGlue ? ' ' : c);
         rest.remove_prefix(take);
         while (!rest.empty() && rest.front() == ' ')
             rest.remove_prefix(1);

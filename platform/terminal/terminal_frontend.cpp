@@ -6,6 +6,7 @@
 #include "platform/bios/bios.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/settings/settings.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
@@ -35,13 +36,7 @@ std::uint64_t now_ns() {
 // How long an Esc waits for the key it may prefix: 50 ms, or ESCDELAY (ms) as
 // for curses programs, so a slow Esc-then-key can be allowed.
 std::uint64_t esc_delay_ns() {
-    long ms = 50;
-    if (const char* e = std::getenv("ESCDELAY"); e && *e) {
-        char* end = nullptr;
-        long v = std::strtol(e, &end, 10);
-        if (end && *end == 0 && v >= 1 && v <= 5000) ms = v;
-    }
-    return static_cast<std::uint64_t>(ms) * kMs;
+    return static_cast<std::uint64_t>(settings::esc_delay_ms()) * kMs;
 }
 
 class TerminalFrontend final : public bios::Frontend {

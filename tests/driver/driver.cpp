@@ -76,6 +76,11 @@ int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::stri
     return 128 + WTERMSIG(status);
 }
 
+// The tools get the dictionary's folder as their home, never the user's.
+std::string home_setting(const fs::path& db) {
+    return "HOME=" + db.parent_path().string();
+}
+
 } // namespace
 
 fs::path bin_dir() {
@@ -138,7 +143,7 @@ bool load_dictionary(const std::string& text, const fs::path& db, std::string& e
     src += ".txt";
     write_file(src, text);
     std::string out;
-    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin", home_setting(db)};
     int rc = spawn_wait({(bin_dir() / "dictload").string(), src.string(), db.string()}, env,
                         db.parent_path(), out, error);
     error = out + error;
@@ -147,7 +152,7 @@ bool load_dictionary(const std::string& text, const fs::path& db, std::string& e
 
 std::string dump_dictionary(const fs::path& db) {
     std::string out, err;
-    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env{"LANG=C.UTF-8", "PATH=/usr/bin:/bin", home_setting(db)};
     int rc = spawn_wait({(bin_dir() / "dictdump").string(), db.string()}, env, db.parent_path(),
                         out, err);
     return rc == 0 ? out : "";

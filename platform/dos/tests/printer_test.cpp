@@ -96,23 +96,43 @@ TEST_F(Printer, LpGetsTheSpoolWhenTheProgramEnds) {
     std::string old_path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (tmp.path() + "/bin:" + old_path).c_str(), 1);
 
+    // The spool is a new file of the run's own: PRN.TXT is never touched.
     TempDir::write_file("PRN.TXT", "old run\n");
     use("lp:");
     send("page");
-    dos::printer_finish();
-    EXPECT_EQ(TempDir::read_file("args"), tmp.path() + "/PRN.TXT|");
-    EXPECT_EQ(TempDir::read_file("printed"), "page"); // this run's bytes only
-    EXPECT_FALSE(fs::exists("PRN.TXT"));
+    EXPECT_EQ(dos::printer_finish(), "");
+    const std::string args = TempDir::read_file("args");
+    ASSERT_EQ(args.rfind(tmp.path() + "/LP-", 0), 0u) << args;
+    EXPECT_EQ(TempDir::read_file("printed"), "page");
+    EXPECT_FALSE(fs::exists(args.substr(0, args.size() - 1))) << "lp took it";
+    EXPECT_EQ(TempDir::read_file("PRN.TXT"), "old run\n");
 
-    // A failing lp leaves the spool in place.
+    // A failing lp leaves the spool in place and says where, without printing
+    // it itself; the next run gets a spool of its own and loses nothing.
     TempDir::write_file("bin/lp", "#!/bin/sh\nexit 1\n");
     use("lp:");
     send("again");
     ::testing::internal::CaptureStderr();
-    dos::printer_finish();
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("PRN.TXT"), std::string::npos);
-    EXPECT_EQ(TempDir::read_file("PRN.TXT"), "again");
+    std::string note = dos::printer_finish();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string lead = "lp could not take the printer output; it is kept in ";
+    ASSERT_EQ(note.rfind(lead, 0), 0u) << note;
+    const std::string kept = note.substr(lead.size());
+    EXPECT_EQ(TempDir::read_file(kept), "again");
+    use("lp:");
+    send("more");
+    note = dos::printer_finish();
+    ASSERT_EQ(note.rfind(lead, 0), 0u) << note;
+    EXPECT_NE(note.substr(lead.size()), kept);
+    EXPECT_EQ(TempDir::read_file(kept), "again");
+    EXPECT_EQ(TempDir::read_file(note.substr(lead.size())), "more");
+
+    // lp:PATH spools to PATH, this run's bytes only.
+    TempDir::write_file("SPOOL.TXT", "old\n");
+    use("lp:SPOOL.TXT");
+    send("new");
+    EXPECT_EQ(dos::printer_finish(), lead + "SPOOL.TXT");
+    EXPECT_EQ(TempDir::read_file("SPOOL.TXT"), "new");
     setenv("PATH", old_path.c_str(), 1);
 }
 
@@ -147,7 +167,8 @@ TEST_F(Printer, LpInAChildProgramHasTheParentRepaintTheScreen) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(machine::control().drawn_valid, 0);
-    EXPECT_FALSE(fs::exists("PRN.TXT")); // lp took it
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind("LP-", 0), 0u) << "lp took it";
 }
 
 } // namespace

@@ -33,6 +33,22 @@ TEST_F(Machine, FarAddressesIndexTheMemory) {
     EXPECT_EQ(machine::linear(0xB8000)[1], 0x07);
 }
 
+TEST_F(Machine, NotesAreLinesTakenFromWhereARunBegan) {
+    const std::uint32_t at = machine::notes_length();
+    machine::add_note("? Error: first");
+    machine::add_note("second");
+    EXPECT_EQ(machine::notes_from(at, false), "? Error: first\nsecond\n");
+    EXPECT_EQ(machine::notes_from(at + 15, true), "second\n");
+    EXPECT_EQ(machine::notes_length(), at + 15);
+    // A note longer than the room left is cut, and still ends its line.
+    machine::add_note(std::string(machine::kNotesSize * 2, 'x'));
+    const std::string all = machine::notes_from(at, true);
+    EXPECT_EQ(all.size(), machine::kNotesSize - at);
+    EXPECT_EQ(all.back(), '\n');
+    machine::add_note("no room");
+    EXPECT_EQ(machine::notes_from(at, true), "no room\n");
+}
+
 TEST_F(Machine, VectorsRoundTrip) {
     machine::set_vector(0x66, FarPtr::make(0x0070, 0x0060));
     FarPtr v = machine::get_vector(0x66);

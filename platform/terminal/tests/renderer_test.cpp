@@ -189,6 +189,18 @@ TEST(Renderer, SmallTerminalGetsAMessageThenAFullRedraw) {
     EXPECT_TRUE(draw("xterm-256color", s).starts_with(kSgr0 + "\x1b[H\x1b[2J"));
 }
 
+TEST(Renderer, TheSmallTerminalMessageNeverBreaksASize) {
+    for (auto [rows, cols] : {std::pair{24, 80}, {20, 60}, {25, 40}, {12, 30}, {24, 79}}) {
+        Screen s;
+        StringSink sink;
+        Renderer r(caps("xterm-256color"), sink);
+        r.draw_too_small(rows, cols, s.state());
+        const std::string mine = std::to_string(cols) + " x " + std::to_string(rows);
+        EXPECT_NE(sink.data.find("80 x 25"), std::string::npos) << cols << " " << esc(sink.data);
+        EXPECT_NE(sink.data.find(mine), std::string::npos) << cols << " " << esc(sink.data);
+    }
+}
+
 TEST(Renderer, LastCellIsLeftAloneWhereItWouldScroll) {
     Screen s;
     s.put(24, 78, "AB", 0x07);

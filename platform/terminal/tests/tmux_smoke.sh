@@ -7,6 +7,10 @@ set -eu
 
 TMUX_SOCKET="korv-smoke-$$"
 export LANG=C.UTF-8
+# A home of the run's own: nothing started here reads or writes the user's files.
+KORV_SMOKE_HOME=$(mktemp -d)
+export HOME="$KORV_SMOKE_HOME" XDG_DATA_HOME="$KORV_SMOKE_HOME/.local/share" \
+    XDG_CONFIG_HOME="$KORV_SMOKE_HOME/.config" XDG_CACHE_HOME="$KORV_SMOKE_HOME/.cache"
 
 tmux_cmd() { tmux -u -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 
@@ -31,7 +35,10 @@ tmux_wait() {
     done
 }
 
-tmux_stop() { tmux_cmd kill-server 2>/dev/null || true; }
+tmux_stop() {
+    tmux_cmd kill-server 2>/dev/null || true
+    rm -rf "$KORV_SMOKE_HOME"
+}
 
 # After a normal end, the error exit or SIGTERM the pane shows EXIT=n and the
 # terminal settings; "TTY echo icanon isig" means they were given back.
