@@ -6,7 +6,7 @@
 
 #include "base/DS000.h"
 #include "base/MS001.h"
-#include "platform/rtl/runner.h"
+#include "platform/rtl/program_exit.h"
 
 namespace {
 

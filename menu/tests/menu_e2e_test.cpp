@@ -94,8 +94,8 @@ TEST(MenuEndToEnd, AProgramsErrorReportIsShownAndToldAgainAtTheEnd) {
                         {{"BAD.LDS", "not a diagram\r\n"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string back = r.screen("back");
-    EXPECT_EQ(row(back, 20), "    Ended through the error exit (code 1).");
-    const std::string told = row(back, 18);
+    EXPECT_EQ(trimmed_row(back, 20), "    Ended through the error exit (code 1).");
+    const std::string told = trimmed_row(back, 18);
     ASSERT_EQ(told.rfind("    ? Error: ", 0), 0u) << back;
     // On standard error once more when the menu has ended: its last line.
     const std::string report = told.substr(4);
@@ -111,7 +111,7 @@ TEST(MenuEndToEnd, AFailedLpIsShownAndTheOutputKeptInAFileOfItsOwn) {
                         {{"PRN.TXT", "an earlier report\r\n"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(r.file("PRN.TXT"), "an earlier report\r\n");
-    const std::string told = row(r.screen("back"), 18);
+    const std::string told = trimmed_row(r.screen("back"), 18);
     const std::string lead = "    lp could not take the printer output; it is kept in ";
     ASSERT_EQ(told.rfind(lead, 0), 0u) << r.screen("back");
     const std::string spool = told.substr(lead.size());
