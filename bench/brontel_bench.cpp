@@ -1,7 +1,7 @@
 // brontel's generation on a generated design of 350 records, 500 sets and 3,000
-// elements with their options, beside the floor: the same records, elements, sets
-// and extension values read once through the manager in-process and the same
-// number of bytes written. A run of an empty schema shows what starting the
+// elements with their options, beside the floor: the same records, elements, sets,
+// extension values and descriptions read once through the manager in-process and
+// the same number of bytes written. A run of an empty schema shows what starting the
 // program costs. Not run by ctest; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
@@ -43,8 +43,8 @@ std::string name(const char* prefix, int i, int width = 3) {
 
 void ext(std::string& t, const std::string& owner, const std::map<std::string, std::string>& kv) {
     for (const auto& [k, v] : kv)
-        t += "record PDEXTEN\n  PDXTYPE " + q(k) + "\n  PDXVALUE " + q(v) +
-             "\n  in PDEXTENS " + owner + "\n";
+        t += "record PDEXTEN\n  PDXTYPE " + q(k) + "\n  PDXVALUE " + q(v) + "\n  in PDEXTENS " +
+             owner + "\n";
 }
 
 // The design as dictionary text: schema BENCH, and schema EMPTY with nothing in it.
@@ -149,9 +149,8 @@ fs::path bin(const char* env, const char* fallback) {
 // brngen on schema in the bench folder; its exit code.
 int generate(const std::string& schema) {
     const Setup& s = setup();
-    const std::string line =
-        bin("KORVELDIN_BUILD_DATA", KORVELDIN_BUILD_DATA).string() + " KV NOSLOT " + schema +
-        " " + schema + " N";
+    const std::string line = bin("KORVELDIN_BUILD_DATA", KORVELDIN_BUILD_DATA).string() +
+                             " KV NOSLOT " + schema + " " + schema + " N";
     std::vector<std::string> argv{bin("KORVELDIN_BRNGEN", KORVELDIN_BRNGEN).string(), line};
     std::vector<std::string> env{"KORVELDIN_DICTIONARY=" + s.db.string(),
                                  "KORVELDIN_KEYS=" + (s.dir / "keys.txt").string(),
@@ -190,15 +189,18 @@ void BM_StartOnly(benchmark::State& state) {
         if (generate("EMPTY") != 0) state.SkipWithError("brngen failed");
 }
 
-// Every extension value of the current member of ownerset, read once.
+// Every extension value and description line of the current member of
+// ownerset, read once.
 long extensions(const std::string& ownerset) {
     std::array<std::uint8_t, L::kPdExtenSize> rec{};
     long n = 0;
-    DMLSTATUS st = DML_FIRSTUNDERMEMBER("PDEXTENS," + ownerset);
-    while (st == 0) {
-        DML_GETCURRENT(rec);
-        ++n;
-        st = DML_FINDNEXTMEMBER("PDEXTENS");
+    for (const char* set : {"PDEXTENS", "DESCRIPS"}) {
+        DMLSTATUS st = DML_FIRSTUNDERMEMBER(std::string(set) + "," + ownerset);
+        while (st == 0) {
+            DML_GETCURRENT(rec);
+            ++n;
+            st = DML_FINDNEXTMEMBER(set);
+        }
     }
     return n;
 }
@@ -255,19 +257,23 @@ BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Prints the ratio of generation to the floor after the table.
+// Prints the ratio of generation to the floor after the table (from the medians
+// when run with repetitions).
 class Ratio : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string fn = r.run_name.function_name;
+            if (r.aggregate_name == "median" || (r.aggregate_name.empty() && !medians_[fn]))
+                times_[fn] = r.GetAdjustedRealTime();
+            if (r.aggregate_name == "median") medians_[fn] = true;
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double gen = times_["BM_Generate/iterations:5"];
-        const double start = times_["BM_StartOnly/iterations:5"];
-        const double floor = times_["BM_Floor/iterations:5"];
+        const double gen = times_["BM_Generate"], start = times_["BM_StartOnly"],
+                     floor = times_["BM_Floor"];
         if (floor > 0)
             std::printf("generation / floor: %.2f (without the start: %.2f)\n", gen / floor,
                         (gen - start) / floor);
@@ -275,6 +281,7 @@ class Ratio : public benchmark::ConsoleReporter {
 
   private:
     std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_;
 };
 
 } // namespace

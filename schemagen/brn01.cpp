@@ -180,22 +180,36 @@ void BRN_AREASECTION(BRNTEXTFILE& file, std::string_view schema) {
     }
 }
 
+namespace {
+
+// The walk of the schema's areas from the first for one of exactly that name.
+bool walk_areas(std::string_view name) {
+    std::array<std::uint8_t, layout::kPdAreaSize> rec{};
+    DMLSTATUS walk = DBCHECKX(DML_FINDFIRSTMEMBER("PDARES"), {0, 255}, 1790);
+    while (walk == 0) {
+        DBCHECKX(DML_GETCURRENT(rec), {0}, 1800);
+        if (BRN_TEXTAT(rec, layout::kPdfName) == name) return true;
+        walk = DBCHECKX(DML_FINDNEXTMEMBER("PDARES"), {0, 255}, 1810);
+    }
+    return false;
+}
+
+} // namespace
+
 bool BRN_AREAEXISTS(std::string_view name) {
     DBKEY saved = 0;
     const DMLSTATUS st = DBCHECKX(DML_GETMEMBERDBKEY("PDARES", saved), {0, 22, 255}, 1770);
     if (st == 22) DBCHECKX(DML_FIRSTUNDERMEMBER("PDARES,PDSNAMES"), {0, 255}, 1780);
+    // PDARES is sorted by name: the sort key finds the area at once. Keys compare
+    // blank-padded, so a find of another name (trailing blanks) walks the areas.
     bool found = false;
-    std::array<std::uint8_t, layout::kPdAreaSize> rec{};
-    DMLSTATUS walk = DBCHECKX(DML_FINDFIRSTMEMBER("PDARES"), {0, 255}, 1790);
-    if (walk == 0) {
-        DBCHECKX(DML_GETCURRENT(rec), {0}, 1800);
-        found = BRN_TEXTAT(rec, layout::kPdfName) == name;
-    }
-    while (walk == 0 && !found) {
-        walk = DBCHECKX(DML_FINDNEXTMEMBER("PDARES"), {0, 255}, 1810);
-        if (walk != 0) break;
-        DBCHECKX(DML_GETCURRENT(rec), {0}, 1820);
-        found = BRN_TEXTAT(rec, layout::kPdfName) == name;
+    if (name.size() <= layout::kPdName) {
+        const plat::rtl::PStr<layout::kPdName> key(name);
+        if (DBCHECKX(DML_FINDBYSORTKEY("PDARES", key.bytes()), {0, 255}, 1790) == 0) {
+            std::array<std::uint8_t, layout::kPdAreaSize> rec{};
+            DBCHECKX(DML_GETCURRENT(rec), {0}, 1820);
+            found = BRN_TEXTAT(rec, layout::kPdfName) == name || walk_areas(name);
+        }
     }
     if (st == 0) DBCHECKX(DML_FINDMEMBERBYDBKEY("PDARES", saved), {0}, 1830);
     return found;

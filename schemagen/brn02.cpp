@@ -18,7 +18,7 @@ namespace {
 
 // Whether the record (current member of PDRECS) may be stored VIA set s.
 void viacheck(BRNTEXTFILE& file, const std::string& r, const std::string& s) {
-    bool found = false, refused = false;
+    bool found = false;
     DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"), {0, 255}, 1270);
     while (st == 0 && !found) {
         const std::string name = BRN_CURRENTITEM("PDSNAME", layout::kPdName, 1280);
@@ -26,9 +26,9 @@ void viacheck(BRNTEXTFILE& file, const std::string& r, const std::string& s) {
         const std::string type = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1300);
         found = name == s;
         if (type == "BLOB") {
+            // The set into a BLOB record is no place to store a record.
             if (found) {
                 found = false;
-                refused = true;
                 break;
             }
             DBKEY saved = 0;
@@ -40,7 +40,6 @@ void viacheck(BRNTEXTFILE& file, const std::string& r, const std::string& s) {
         if (!found) st = DBCHECKX(DML_FINDNEXTMEMBER("PDRTO"), {0, 255}, 1350);
     }
     if (found) return;
-    (void)refused;
     BRN_ERROR("Record " + r + " specified as access VIA set " + s + " which is not a valid owner.");
     file.write_line("*   INVALID VIA SET");
 }

@@ -68,12 +68,12 @@ std::string params(const std::string& extra = "") {
 Result generate(const std::string& dictionary, const std::string& schema, const std::string& base,
                 bool structure, std::map<std::string, std::string> files = {},
                 const std::string& keys = "") {
-    return korv::test::run(RunSpec{.program = KORVELDIN_BRNGEN,
-                                   .params = params(" " + schema + " " + base +
-                                                    (structure ? " Y" : " N")),
-                                   .keys = keys,
-                                   .dictionary = dictionary,
-                                   .files = std::move(files)});
+    return korv::test::run(
+        RunSpec{.program = KORVELDIN_BRNGEN,
+                .params = params(" " + schema + " " + base + (structure ? " Y" : " N")),
+                .keys = keys,
+                .dictionary = dictionary,
+                .files = std::move(files)});
 }
 
 // brontel with its form.
@@ -120,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, BrontelGolden,
     ::testing::Values(
         GoldenCase{"orders", true, "ORDERS", false, "orders.CSF", "", "orders.report"},
-        GoldenCase{"orders_struct", true, "ORDERS", true, "orders_struct.CSF",
-                   "orders_struct.IDD", "orders.report"},
+        GoldenCase{"orders_struct", true, "ORDERS", true, "orders_struct.CSF", "orders_struct.IDD",
+                   "orders.report"},
         GoldenCase{"faults", false, "FAULTS", false, "faults.CSF", "", "faults.report"},
-        GoldenCase{"faults_struct", false, "FAULTS", true, "faults_struct.CSF",
-                   "faults_struct.IDD", "faults.report"},
+        GoldenCase{"faults_struct", false, "FAULTS", true, "faults_struct.CSF", "faults_struct.IDD",
+                   "faults.report"},
         GoldenCase{"bare", false, "BARE", false, "bare.CSF", "", "bare.report"}),
     [](const auto& info) { return info.param.name; });
 
@@ -234,6 +234,45 @@ TEST(BrontelReport, AFaultlessDesignPrintsNothing) {
         EXPECT_NE(csf.find(line), std::string::npos) << line;
 }
 
+TEST(BrontelReport, TheDefaultSameAsSchemaIsTheWholeName) {
+    // A schema name longer than 8: the OF SCHEMA line names all of it, and the
+    // area is looked for in this schema.
+    std::string text = kClean;
+    text.replace(text.find("\"CLEAN\""), 7, "\"CLEAN-SCHEMA-1\"");
+    text += "record PDEXTEN\n  PDXTYPE \"IDASAMEA\"\n  PDXVALUE \"NO-SUCH-AREA\"\n"
+            "  in PDEXTENS A\n";
+    Result r = generate(text, "CLEAN-SCHEMA-1", "CLEAN", false);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("CLEAN.CSF");
+    EXPECT_NE(csf.find("*   TAKING DEFAULT SCHEMA NAME\r\n    SAME AS AREA NO-SUCH-AREA\r\n"
+                       "        OF SCHEMA CLEAN-SCHEMA-1\r\n*   AREA DOES NOT EXIST\r\n"),
+              std::string::npos)
+        << csf;
+    const std::string report = visible(r.file("PRN.TXT"));
+    EXPECT_NE(report.find("does not exist in this schema."), std::string::npos) << report;
+    EXPECT_NE(report.find("Number of Errors:   <ESC>F<ESC>P   1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Number of Warnings: <ESC>F<ESC>P   1"), std::string::npos) << report;
+}
+
+TEST(BrontelReport, ATextOfTheWrapWidthTakesOneLine) {
+    // 70 characters stand on one line; 71 are cut after the last blank.
+    std::string text = kClean;
+    text += "record PDEXTEN\n  PDXTYPE \"IDRAREA\"\n  PDXVALUE \"NOAREA-1\"\n"
+            "  in PDEXTENS OWNR\nrecord PDEXTEN\n  PDXTYPE \"IDRAREA\"\n"
+            "  PDXVALUE \"NOAREA-12\"\n  in PDEXTENS MEMB\n";
+    Result r = generate(text, "CLEAN", "CLEAN", false);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string report = visible(r.file("PRN.TXT"));
+    EXPECT_NE(report.find("<ESC>PRecord OWNR is specified as WITHIN AREA NOAREA-1 which does not "
+                          "exist.\n\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("<ESC>PRecord MEMB is specified as WITHIN AREA NOAREA-12 which does "
+                          "not \n         exist.\n\n"),
+              std::string::npos)
+        << report;
+}
+
 // A printer definition in the work folder naming the folder of its PARAMS.DAT.
 std::map<std::string, std::string> printer(const std::string& dir, const std::string& params) {
     std::map<std::string, std::string> files{{"KV.PTR", dir + "\r\nprinter\r\nTest printer\r\n"}};
@@ -285,12 +324,11 @@ int attr_at(const std::string& dump, int r, int c) {
 }
 
 TEST(BrontelReport, EscAtThePrinterFaultShowsTheReportOnTheScreen) {
-    Result r = korv::test::run(
-        RunSpec{.program = KORVELDIN_BRNGEN,
-                .params = params(" ORDERS ORDERS N"),
-                .keys = "<snap fault><Esc><snap page><Enter><snap end>",
-                .dictionary = demo(),
-                .env = {{"KORVELDIN_PRINTER", "fail"}}});
+    Result r = korv::test::run(RunSpec{.program = KORVELDIN_BRNGEN,
+                                       .params = params(" ORDERS ORDERS N"),
+                                       .keys = "<snap fault><Esc><snap page><Enter><snap end>",
+                                       .dictionary = demo(),
+                                       .env = {{"KORVELDIN_PRINTER", "fail"}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     // Colour slots of the data directory's PARAMS.DAT: 2 = 17h, 5 = 1Fh, 6 = 1Eh, 7 = 3Fh.
     const std::string fault = r.dump("fault");
@@ -312,6 +350,45 @@ TEST(BrontelReport, EscAtThePrinterFaultShowsTheReportOnTheScreen) {
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORDERS.CSF")));
 }
 
+TEST(BrontelFiles, FromTheFiftiethFileNameOnNamesMayRepeat) {
+    // 52 areas: 51 files, the last area on the 51st file again. The 50th name fills
+    // the table; later ones share slot 50, which is no longer compared.
+    std::string text = "dictionary 1\nrecord PDSCHEMA SC\n  PDSCNAME \"MANY\"\n"
+                       "  PDSCTYPE \"JEV\"\n  in PDSNAMES\n";
+    for (int a = 1; a <= 52; ++a) {
+        char area[8], file[8];
+        std::snprintf(area, sizeof area, "A%02d", a);
+        std::snprintf(file, sizeof file, "F%02d", a == 52 ? 51 : a);
+        text += std::string("record PDAREA ") + area + "\n  PDFNAME \"" + area +
+                "\"\n  in PDARES SC\n  in PDANAMES\nrecord PDEXTEN\n  PDXTYPE \"IDAFNAME\"\n"
+                "  PDXVALUE \"" +
+                file + "\"\n  in PDEXTENS " + area +
+                "\nrecord PDEXTEN\n  PDXTYPE \"IDAPAGE\"\n  PDXVALUE \"1 THRU 2\"\n"
+                "  in PDEXTENS " +
+                area + "\n";
+    }
+    Result r = generate(text, "MANY", "MANY", false);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("MANY.CSF");
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = csf.find(what); at != std::string::npos; at = csf.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("ADD FILE NAME IS "), 52);
+    EXPECT_EQ(count("ADD FILE NAME IS F51\r\n"), 2);
+    EXPECT_NE(csf.find("ADD FILE NAME IS F50\r\n    ASSIGN TO F50\r\n    .\r\n"
+                       "*   FOLLOWING FILES MAY NOT BE UNIQUE\r\n\r\nADD FILE NAME IS F51\r\n"),
+              std::string::npos)
+        << csf;
+    EXPECT_EQ(count("*   FOLLOWING FILES MAY NOT BE UNIQUE"), 1);
+    const std::string report = visible(r.file("PRN.TXT"));
+    EXPECT_NE(report.find("Reached file count limit (50) cannot ensure further file names are "),
+              std::string::npos)
+        << report;
+}
+
 TEST(BrontelFiles, WithoutTheStructureFlagAnOldStructureFileIsDeleted) {
     Result r = generate(demo(), "ORDERS", "ORDERS", false, {{"ORDERS.IDD", "old\r\n"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -324,6 +401,18 @@ TEST(BrontelFiles, ATextFileThatCannotBeCreatedIsReportedAndNothingElseIsTouched
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(row(r.screen("error"), 22), "Error opening text file.         \u25C4\u2518");
     EXPECT_EQ(r.file("ORDERS.IDD"), "old\r\n");
+    EXPECT_FALSE(r.has_file("PRN.TXT"));
+}
+
+TEST(BrontelFiles, AStructureFileThatCannotBeCreatedLeavesNoTemporaryFile) {
+    // A folder in the way of ORDERS.IDD: the run stops after the message, with an
+    // empty text file, and the temporary file it had made is gone.
+    Result r = generate(demo(), "ORDERS", "ORDERS", true, {{"ORDERS.IDD/in-the-way", "x"}},
+                        "<snap error><Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(row(r.screen("error"), 22), "Error opening structure file.    \u25C4\u2518");
+    EXPECT_EQ(r.file("ORDERS.CSF"), "");
+    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
     EXPECT_FALSE(r.has_file("PRN.TXT"));
 }
 
@@ -369,19 +458,19 @@ struct SchemaCase {
 class BrontelSchemaCheck : public ::testing::TestWithParam<SchemaCase> {};
 
 TEST_P(BrontelSchemaCheck, RefusedWithItsMessage) {
-    Result r = brontel(GetParam().typed + "<Enter><snap msg><Enter><snap after><Esc>",
-                       {}, faults());
+    Result r =
+        brontel(GetParam().typed + "<Enter><snap msg><Enter><snap after><Esc>", {}, faults());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(row(r.screen("msg"), 22), GetParam().message + " \u25C4\u2518");
     EXPECT_EQ(row(r.screen("after"), 22), "");
     EXPECT_EQ(row(r.screen("after"), 9), "    Text file name ............") << "not filled";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BrontelSchemaCheck,
-    ::testing::Values(SchemaCase{"unknown", "NOPE", "G 0  No such Schema"},
-                      SchemaCase{"not_idms", "LEDGER", "G 1  Must be an IDMS/R schema"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Names, BrontelSchemaCheck,
+                         ::testing::Values(SchemaCase{"unknown", "NOPE", "G 0  No such Schema"},
+                                           SchemaCase{"not_idms", "LEDGER",
+                                                      "G 1  Must be an IDMS/R schema"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(BrontelForm, AnExistingTextFileAnsweredYIsAskedOnce) {
     Result r = brontel("ORDERS<Enter><Enter><snap ask>Y<Enter>Y<Enter>",
@@ -466,11 +555,11 @@ class BrontelFromTheMenu : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(BrontelFromTheMenu, SlotOneHoldsTheTextFileName) {
     const MenuCase& c = GetParam();
-    Result r = korv::test::run(RunSpec{
-        .program = "korveldin",
-        .keys = c.keys + "<snap back><Esc>",
-        .dictionary = demo(),
-        .files = {{"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
+    Result r = korv::test::run(
+        RunSpec{.program = "korveldin",
+                .keys = c.keys + "<snap back><Esc>",
+                .dictionary = demo(),
+                .files = {{"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(row(r.screen("back"), 19), "    Last run: brontel");
     EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: " + c.slot);
@@ -484,9 +573,9 @@ TEST_P(BrontelFromTheMenu, SlotOneHoldsTheTextFileName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, BrontelFromTheMenu,
-    ::testing::Values(
-        MenuCase{"structure", "4<Enter>ORDERS<Enter><Enter>Y<Enter>", "ORDERS", true, true},
-        MenuCase{"esc", "4<Enter><Esc>", "(empty)", false, false}),
+    ::testing::Values(MenuCase{"structure", "4<Enter>ORDERS<Enter><Enter>Y<Enter>", "ORDERS", true,
+                               true},
+                      MenuCase{"esc", "4<Enter><Esc>", "(empty)", false, false}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
