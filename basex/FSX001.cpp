@@ -26,14 +26,14 @@ template <class F> std::uint16_t working(F&& work) {
     return result;
 }
 
-bool exists(const std::string& specification) {
-    std::string name = specification;
+bool exists(const std::string& filespec) {
+    std::string name = filespec;
     std::uint16_t attr = 0;
     std::uint32_t size = 0;
     return IX_FINDFILE(name, kAnyEntry, 1, attr, size) == 0;
 }
 
-// A name in the folder of the specification that no entry has yet.
+// A name in the folder of the filespec that no entry has yet.
 std::string probe_name(char drive, const std::string& directory) {
     std::string name;
     for (unsigned k = 0; k <= 0xFFFF; ++k) {
@@ -69,10 +69,10 @@ std::uint16_t FSX_RMDIR(std::string_view name) {
     return working([&] { return IX_RMDIR(name); });
 }
 
-std::uint16_t FSX_FILEEXISTS(std::string_view specification) {
+std::uint16_t FSX_FILEEXISTS(std::string_view filespec) {
     char drive;
     std::string directory, name, extension, joined;
-    if (std::uint16_t s = FSX_SPLITPATH(specification, drive, directory, name, extension)) return s;
+    if (std::uint16_t s = FSX_SPLITPATH(filespec, drive, directory, name, extension)) return s;
     std::uint16_t freeclusters, total, bytes;
     if (std::uint16_t r = IX_DISKFREE(drive, freeclusters, total, bytes)) return r;
     FSX_JOINPATH(drive, directory, name, extension, joined);
@@ -81,10 +81,10 @@ std::uint16_t FSX_FILEEXISTS(std::string_view specification) {
     return IX_FINDFILE(joined, 0, 1, attr, size);
 }
 
-std::uint16_t FSX_TESTWRITE(std::string_view specification) {
+std::uint16_t FSX_TESTWRITE(std::string_view filespec) {
     char drive;
     std::string directory, name, extension;
-    if (std::uint16_t s = FSX_SPLITPATH(specification, drive, directory, name, extension)) return s;
+    if (std::uint16_t s = FSX_SPLITPATH(filespec, drive, directory, name, extension)) return s;
     char tested = drive;
     if (tested == ' ') IX_GETCURDRIVE(tested);
     if (std::uint16_t r = IX_TESTDRIVE(tested)) return r;

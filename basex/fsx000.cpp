@@ -1,4 +1,4 @@
-// fsx000: splitting, joining and completing file specifications, and the
+// fsx000: splitting, joining and completing file names, and the
 // file-name input field.
 #include "basex/fsx000.h"
 
@@ -17,13 +17,13 @@ KEYCODE FSX_INPUTFILENAME(std::int16_t row, std::int16_t column, KEYSET ends, st
     return key;
 }
 
-std::uint16_t FSX_SPLITPATH(std::string_view specification, char& drive, std::string& directory,
+std::uint16_t FSX_SPLITPATH(std::string_view filespec, char& drive, std::string& directory,
                             std::string& name, std::string& extension) {
     drive = ' ';
     directory.clear();
     name.clear();
     extension.clear();
-    std::string s(STX_TRIMMED(specification, 2));
+    std::string s(STX_TRIMMED(filespec, 2));
     for (char& c : s) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (c == '/') c = '\\';
@@ -66,26 +66,25 @@ std::uint16_t FSX_SPLITPATH(std::string_view specification, char& drive, std::st
 }
 
 void FSX_JOINPATH(char drive, std::string_view directory, std::string_view name,
-                  std::string_view extension, std::string& specification) {
-    specification.clear();
+                  std::string_view extension, std::string& filespec) {
+    filespec.clear();
     if (drive != ' ') {
-        specification.push_back(drive);
-        specification.push_back(':');
+        filespec.push_back(drive);
+        filespec.push_back(':');
     }
-    specification += directory;
-    if (!directory.empty() && !name.empty() && directory.back() != '\\')
-        specification.push_back('\\');
-    specification += name;
+    filespec += directory;
+    if (!directory.empty() && !name.empty() && directory.back() != '\\') filespec.push_back('\\');
+    filespec += name;
     if (!extension.empty()) {
-        specification.push_back('.');
-        specification += extension;
+        filespec.push_back('.');
+        filespec += extension;
     }
 }
 
-void FSX_FULLPATH(std::string_view specification, std::string& result) {
+void FSX_FULLPATH(std::string_view filespec, std::string& result) {
     char drive;
     std::string directory, name, extension;
-    FSX_SPLITPATH(specification, drive, directory, name, extension);
+    FSX_SPLITPATH(filespec, drive, directory, name, extension);
     char current;
     IX_GETCURDRIVE(current);
     if (drive == ' ') drive = current;

@@ -264,18 +264,18 @@ KEYSET type_chars(std::uint8_t t) {
     return s;
 }
 
-KEYSET charset(std::string_view spec, bool mandatory) {
+KEYSET charset(std::string_view set_text, bool mandatory) {
     KEYSET s;
     if (!mandatory) s.insert(' ');
     std::size_t i = 0;
-    while (i + 1 < spec.size()) {
-        char c = spec[i++];
+    while (i + 1 < set_text.size()) {
+        char c = set_text[i++];
         if (c == '1') {
-            s.insert(static_cast<unsigned char>(spec[i++]));
+            s.insert(static_cast<unsigned char>(set_text[i++]));
         } else {
-            if (i + 1 < spec.size())
-                s += KEYSET::range(static_cast<unsigned char>(spec[i]),
-                                   static_cast<unsigned char>(spec[i + 1]));
+            if (i + 1 < set_text.size())
+                s += KEYSET::range(static_cast<unsigned char>(set_text[i]),
+                                   static_cast<unsigned char>(set_text[i + 1]));
             i += 2;
         }
     }

@@ -114,7 +114,7 @@ bool parse_text(std::string_view line, TextLine& out);
 bool parse_display(std::string_view line, DisplayLine& out);
 // An I line into f with an empty value: placement, type and valid characters, then
 // by type the path (99), nothing (7), or key, mandatory letter, check number,
-// character-set specification and check text.
+// character-set text and check text.
 bool parse_input(std::string_view line, FORMFIELD& f);
 
 // Colour slot of an F line's attribute letter: "H" 5, "K" 3, any other 10.
@@ -124,9 +124,9 @@ inline constexpr int kValueSlot = 5;
 
 // The valid characters of a field type.
 KEYSET type_chars(std::uint8_t type);
-// A character-set specification: "1c" adds c, "xlh" adds lo..hi. Starts from the
+// A character-set text: "1c" adds c, "xlh" adds lo..hi. Starts from the
 // blank alone for an optional field, from nothing for a mandatory one.
-KEYSET charset(std::string_view spec, bool mandatory);
+KEYSET charset(std::string_view set_text, bool mandatory);
 
 // Optional blanks, an optional "-", digits, optional blanks.
 bool integer_text(std::string_view s);

@@ -1,4 +1,4 @@
-// File specifications: FSX_SPLITPATH's parse statuses and parts, FSX_JOINPATH,
+// File names: FSX_SPLITPATH's parse statuses and parts, FSX_JOINPATH,
 // and FSX_FULLPATH against the current directory (the root included).
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(FsxSplitPath, StatusesAndParts) {
     struct Case {
-        const char* spec;
+        const char* filespec;
         std::uint16_t status;
         char drive;
         const char* directory;
@@ -45,10 +45,10 @@ TEST(FsxSplitPath, StatusesAndParts) {
         {"NA+ME", 2, ' ', "", "NA+ME", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.filespec);
         char drive = '?';
         std::string dir = "x", name = "x", ext = "x";
-        EXPECT_EQ(FSX_SPLITPATH(c.spec, drive, dir, name, ext), c.status);
+        EXPECT_EQ(FSX_SPLITPATH(c.filespec, drive, dir, name, ext), c.status);
         EXPECT_EQ(drive, c.drive);
         if (c.status == 0 || c.status == 2) {
             EXPECT_EQ(dir, c.directory);
@@ -66,7 +66,7 @@ TEST(FsxJoinPath, PutsThePartsTogether) {
         const char* directory;
         const char* name;
         const char* extension;
-        const char* spec;
+        const char* filespec;
     };
     const Case cases[] = {
         {'C', "\\WORK", "ORDERS", "CSF", "C:\\WORK\\ORDERS.CSF"},
@@ -76,9 +76,9 @@ TEST(FsxJoinPath, PutsThePartsTogether) {
         {' ', "\\WORK", "", "", "\\WORK"},
     };
     for (const Case& c : cases) {
-        std::string spec;
-        FSX_JOINPATH(c.drive, c.directory, c.name, c.extension, spec);
-        EXPECT_EQ(spec, c.spec);
+        std::string filespec;
+        FSX_JOINPATH(c.drive, c.directory, c.name, c.extension, filespec);
+        EXPECT_EQ(filespec, c.filespec);
     }
 }
 

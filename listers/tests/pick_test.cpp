@@ -73,14 +73,14 @@ struct Steps {
 };
 
 Result run(const Steps& r) {
-    RunSpec spec;
-    spec.program = KORVELDIN_GIHOST;
-    spec.params = r.home.empty() ? korv::test::data_dir().string() : r.home;
-    spec.dictionary_file = kDemo;
-    spec.files = r.files;
-    spec.files["REQUEST.TXT"] = r.steps;
-    spec.keys = r.keys;
-    return korv::test::run(spec);
+    RunSpec job;
+    job.program = KORVELDIN_GIHOST;
+    job.params = r.home.empty() ? korv::test::data_dir().string() : r.home;
+    job.dictionary_file = kDemo;
+    job.files = r.files;
+    job.files["REQUEST.TXT"] = r.steps;
+    job.keys = r.keys;
+    return korv::test::run(job);
 }
 
 std::vector<std::string> results(const Result& r) {
@@ -160,11 +160,11 @@ TEST(PickLists, ABlockWithABadWindowPointerEndsAsEscAndDrawsNothing) {
 TEST(PickLists, KarStartedWithAnAddressOutsideAnyBlockTouchesNothing) {
     // No tail at all: no prompt for one either.
     for (const char* tail : {"   18016        0", "x", "99999 0", ""}) {
-        RunSpec spec;
-        spec.program = (korv::test::data_dir() / "KAR").string();
-        spec.params = tail;
-        spec.dictionary_file = kDemo;
-        const Result r = korv::test::run(spec);
+        RunSpec job;
+        job.program = (korv::test::data_dir() / "KAR").string();
+        job.params = tail;
+        job.dictionary_file = kDemo;
+        const Result r = korv::test::run(job);
         EXPECT_EQ(r.exit_code, 0) << tail << ": " << r.err;
         EXPECT_EQ(r.err, "") << tail;
     }

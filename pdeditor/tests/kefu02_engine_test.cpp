@@ -134,21 +134,21 @@ struct HarnessRun {
 // fixture form file.
 HarnessRun run_harness(const std::string& steps, const std::string& keys,
                        const std::string& dictionary = demo()) {
-    RunSpec spec{.program = "kefu02_harness",
-                 .params = "home home/HARNESS.fdf " + steps,
-                 .keys = keys,
-                 .dictionary = dictionary};
+    RunSpec job{.program = "kefu02_harness",
+                .params = "home home/HARNESS.fdf " + steps,
+                .keys = keys,
+                .dictionary = dictionary};
     for (const auto& e : fs::directory_iterator(korv::test::data_dir()))
         if (e.is_regular_file())
-            spec.files["home/" + e.path().filename().string()] = korv::test::read_file(e.path());
-    spec.files["home/HARNESS.fdf"] = korv::test::read_file(korv::test::source_dir() / "pdeditor" /
-                                                           "tests" / "fixtures" / "HARNESS.fdf");
+            job.files["home/" + e.path().filename().string()] = korv::test::read_file(e.path());
+    job.files["home/HARNESS.fdf"] = korv::test::read_file(korv::test::source_dir() / "pdeditor" /
+                                                          "tests" / "fixtures" / "HARNESS.fdf");
     HarnessRun r;
     korv::test::TempDir fresh;
     std::string error;
     EXPECT_TRUE(korv::test::load_dictionary(dictionary, fresh.path() / "d.db", error)) << error;
     r.before = korv::test::dump_dictionary(fresh.path() / "d.db");
-    r.result = korv::test::run(spec);
+    r.result = korv::test::run(job);
     r.after = korv::test::dump_dictionary(r.result.dictionary());
     r.log = r.result.file("HARNESS.LOG");
     r.change = changes(r.before, r.after);

@@ -1,5 +1,5 @@
 // Tests of the form-definition format: blocks, F, D and I lines over in-memory files,
-// the character-set specification and the type checks of typed values.
+// the character-set text and the type checks of typed values.
 #include "pdeditor/kefu02_format.h"
 
 #include <gtest/gtest.h>

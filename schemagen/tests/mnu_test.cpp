@@ -77,19 +77,19 @@ TEST_F(MnuToken, ATokenNamingNoMailboxInsideTheSharedMemoryWritesNothing) {
 // returns the host's MAILBOX bytes (hex) after the probe ended.
 std::string slots_after(const std::string& token_kind, const std::string& commands,
                         korv::test::Result* out = nullptr) {
-    korv::test::RunSpec spec;
-    spec.program = KORVELDIN_SLOTHOST;
-    spec.args = {KORVELDIN_MNUPROBE, token_kind};
+    korv::test::RunSpec job;
+    job.program = KORVELDIN_SLOTHOST;
+    job.args = {KORVELDIN_MNUPROBE, token_kind};
     std::string word;
     for (char c : commands + " ") {
         if (c == ' ') {
-            if (!word.empty()) spec.args.push_back(word);
+            if (!word.empty()) job.args.push_back(word);
             word.clear();
         } else {
             word.push_back(c);
         }
     }
-    korv::test::Result r = korv::test::run(spec);
+    korv::test::Result r = korv::test::run(job);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "") << "the started program must not write on standard error";
     const std::string text = r.file("MAILBOX.HEX");
