@@ -12,6 +12,10 @@
 #include "base/MS001.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/headless.h"
+#include "platform/dbm/dbm_runit.h"
+#include "platform/dbm/dbm_store.h"
+#include "platform/dbm/dbm_text.h"
+#include "platform/dbm/dml.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/program_exit.h"
@@ -178,10 +182,34 @@ void BaseTest::SetUp() {
 }
 
 void BaseTest::TearDown() {
+    if (!db_.empty()) {
+        plat::dbm::close_run_unit();
+        unsetenv("KORVELDIN_DICTIONARY");
+        db_.clear();
+    }
     plat::bios::finish_frontend();
     plat::machine::detach();
     unsetenv("KORVELDIN_SCREEN");
     tmp_.reset();
+}
+
+void BaseTest::dictionary(const std::string& body) {
+    db_ = (dir() / "dictionary.db").string();
+    std::string error;
+    plat::dbm::close_run_unit(); // a dictionary in use is not replaced
+    ASSERT_TRUE(plat::dbm::text::load("dictionary 1\n" + body, "fixture", db_, true, error))
+        << error;
+    setenv("KORVELDIN_DICTIONARY", db_.c_str(), 1);
+    ASSERT_TRUE(plat::dbm::install_manager());
+    ASSERT_EQ(DML_LOCATE(0), 0);
+}
+
+std::string BaseTest::dump() const {
+    std::string error, out;
+    auto store = plat::dbm::Store::open(db_, plat::dbm::Store::Mode::ReadOnly, error);
+    EXPECT_TRUE(store) << error;
+    if (store) plat::dbm::text::dump(*store, out, error);
+    return out;
 }
 
 std::string BaseTest::snap(const std::string& name) const {

@@ -65,6 +65,10 @@ class BaseTest : public ::testing::Test {
     void keys(const std::string& script) const;
     // The screen dump NAME (screens/NAME.txt), text and attributes.
     std::string snap(const std::string& name) const;
+    // A fresh dictionary of fixture text (what follows "dictionary 1"), located
+    // as a program does; dump() gives it back as its canonical text.
+    void dictionary(const std::string& body);
+    std::string dump() const;
 
     // Runs body under the run-time's runner: the exit code (0 when it returned)
     // and the error report it printed.
@@ -82,6 +86,7 @@ class BaseTest : public ::testing::Test {
     std::unique_ptr<korv::test::TempDir> tmp_;
     std::filesystem::path dir_;
     std::filesystem::path screens_;
+    std::string db_;
 };
 
 } // namespace basetest

@@ -46,40 +46,10 @@ class Defaults : public BaseTest {
         for (int i = 0; i < 18; ++i)
             DS_ATTR[i] = 0x07;
     }
-    // A fresh dictionary from fixture text, located as a program does.
-    void dictionary(const std::string& body) {
-        db_ = (dir() / "dictionary.db").string();
-        std::string error;
-        plat::dbm::close_run_unit(); // a dictionary in use is not replaced
-        ASSERT_TRUE(plat::dbm::text::load("dictionary 1\n" + body, "fixture", db_, true, error))
-            << error;
-        setenv("KORVELDIN_DICTIONARY", db_.c_str(), 1);
-        ASSERT_TRUE(plat::dbm::install_manager());
-        ASSERT_EQ(DML_LOCATE(0), 0);
-    }
-    void TearDown() override {
-        plat::dbm::close_run_unit();
-        unsetenv("KORVELDIN_DICTIONARY");
-        BaseTest::TearDown();
-    }
-    // The dictionary as its canonical text.
-    std::string dump() const {
-        std::string error, out;
-        auto store = plat::dbm::Store::open(db_, plat::dbm::Store::Mode::ReadOnly, error);
-        EXPECT_TRUE(store) << error;
-        if (store) plat::dbm::text::dump(*store, out, error);
-        return out;
-    }
     std::string dglob() {
         PStr<65> v;
         CO_GETDEFAULT(PStr<5>("DGLOB"), v);
         return v.str();
-    }
-    std::string snap(const std::string& name) const {
-        std::ifstream f(dir() / "screens" / (name + ".txt"));
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
     }
     // The options panel's scripts and prompt 12 in both sets.
     void panel_scripts() {

@@ -9,28 +9,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using korv::test::DataCopy;
 using korv::test::Result;
 using korv::test::RunSpec;
 
 constexpr const char* kDemo = "data/demo/dictionary.txt";
-
-// A copy of the compiled data directory without some of its files.
-class DataCopy {
-  public:
-    explicit DataCopy(std::initializer_list<const char*> without) {
-        for (const auto& e : fs::directory_iterator(korv::test::data_dir())) {
-            bool skip = false;
-            for (const char* w : without)
-                skip = skip || e.path().filename() == w;
-            if (!skip && e.is_regular_file())
-                fs::copy_file(e.path(), tmp_.path() / e.path().filename());
-        }
-    }
-    std::string path() const { return tmp_.path().string(); }
-
-  private:
-    korv::test::TempDir tmp_;
-};
 
 Result demo(const std::string& datadir, const std::string& keys, bool dictionary = true) {
     RunSpec r;

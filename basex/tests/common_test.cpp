@@ -17,35 +17,7 @@ namespace {
 using basextest::BasexTest;
 using plat::rtl::PStr;
 
-class CommonX : public BasexTest {
-  protected:
-    // A fresh dictionary from fixture text, located as a program does.
-    void dictionary(const std::string& body) {
-        db_ = (dir() / "dictionary.db").string();
-        std::string error;
-        plat::dbm::close_run_unit(); // a dictionary in use is not replaced
-        ASSERT_TRUE(plat::dbm::text::load("dictionary 1\n" + body, "fixture", db_, true, error))
-            << error;
-        setenv("KORVELDIN_DICTIONARY", db_.c_str(), 1);
-        ASSERT_TRUE(plat::dbm::install_manager());
-        ASSERT_EQ(DML_LOCATE(0), 0);
-    }
-    void TearDown() override {
-        plat::dbm::close_run_unit();
-        unsetenv("KORVELDIN_DICTIONARY");
-        BasexTest::TearDown();
-    }
-    std::string dump() const {
-        std::string error, out;
-        auto store = plat::dbm::Store::open(db_, plat::dbm::Store::Mode::ReadOnly, error);
-        EXPECT_TRUE(store) << error;
-        if (store) plat::dbm::text::dump(*store, out, error);
-        return out;
-    }
-
-  private:
-    std::string db_;
-};
+class CommonX : public BasexTest {};
 
 std::string refs(const std::string& last) {
     return "record PDRECORD RA\n  PDRREF \"    7\"\n  PDRNAME \"ACCOUNT\"\n  in PDRREFS\n"

@@ -13,31 +13,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using korv::test::DataCopy;
 using korv::test::Result;
 using korv::test::RunSpec;
 
 const std::string kBanner = "*****     B00  KORVELDIN FATAL ERROR      *****";
-
-// A copy of the compiled data directory without some of its files, plus others.
-class DataCopy {
-  public:
-    explicit DataCopy(std::initializer_list<const char*> without,
-                      std::map<std::string, std::string> with = {}) {
-        for (const auto& e : fs::directory_iterator(korv::test::data_dir())) {
-            bool skip = false;
-            for (const char* w : without)
-                skip = skip || e.path().filename() == w;
-            if (!skip && e.is_regular_file())
-                fs::copy_file(e.path(), tmp_.path() / e.path().filename());
-        }
-        for (const auto& [name, text] : with)
-            korv::test::write_file(tmp_.path() / name, text);
-    }
-    std::string path() const { return tmp_.path().string(); }
-
-  private:
-    korv::test::TempDir tmp_;
-};
 
 Result demo(const std::string& args, const std::string& keys,
             std::map<std::string, std::string> files = {}, const std::string& home = "") {

@@ -78,14 +78,6 @@ Change changes(const std::string& before, const std::string& after) {
     return c;
 }
 
-std::string row(const std::string& screen, int n) {
-    std::istringstream in(screen);
-    std::string l;
-    for (int i = 0; i <= n; ++i)
-        if (!std::getline(in, l)) return "";
-    return l.substr(0, l.find_last_not_of(' ') + 1);
-}
-
 // The attribute of a cell in a dump (its second half: 80 hex pairs a row).
 int attribute(const std::string& dump, int r, int c) {
     std::size_t at = dump.find("\n\n");
@@ -171,10 +163,10 @@ TEST(FormEngine, ScreenOneStoresSystemDefaults) {
     EXPECT_TRUE(has(r.log, "field 3 KVWID=FORTY-CHARACTERS-OF-A-STORED-VALUE-12345 length 40"))
         << r.log;
     EXPECT_TRUE(has(r.log, "field 1 LONGK=V1 length 10")) << r.log;
-    EXPECT_EQ(row(r.result.screen("wide"), 5),
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("wide"), 5),
               "  Wide      : FORTY-CHARACTERS-OF-A-STORED-VALUE-12345");
-    EXPECT_EQ(row(r.result.screen("reload"), 3), "  Long key  : V1");
-    EXPECT_EQ(row(r.result.screen("help"), 2), "  Help of screen 1");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("reload"), 3), "  Long key  : V1");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("help"), 2), "  Help of screen 1");
     // Colours: H texts slot 5, K texts slot 3, other texts and the background slot 10,
     // stored values in the attribute the caller passed (slot 3).
     const std::string wide = r.result.dump("wide");
@@ -183,8 +175,8 @@ TEST(FormEngine, ScreenOneStoresSystemDefaults) {
     EXPECT_EQ(attribute(wide, 3, 2), slot(3));
     EXPECT_EQ(attribute(wide, 0, 0), slot(10));
     EXPECT_EQ(attribute(wide, 5, 14), slot(3));
-    EXPECT_EQ(row(r.result.screen("help"), 3), ""); // the entry form is covered
-    EXPECT_EQ(row(r.result.screen("reload"), 4), "  Delete    :");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("help"), 3), ""); // the entry form is covered
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("reload"), 4), "  Delete    :");
     // One record under the first 5 characters of the key, also after the second accept.
     EXPECT_EQ(occurrences(r.after, "SYSKEY \"LONGK\"\n  SYSVAL \"V1\""), 1) << r.after;
     EXPECT_TRUE(has(r.change.removed, "SYSKEY \"KVDEL\"")) << r.change.removed;
@@ -206,7 +198,8 @@ TEST(FormEngine, ScreenTwoStoresExtensionValuesAndStampsTheObjectsSchema) {
     EXPECT_TRUE(has(r.log, "pick 1 1")) << r.log;
     EXPECT_TRUE(has(r.log, "ran 2 key 187 field 5")) << r.log;
     // The display lines: the current member of PDSNAMES and an extension value.
-    EXPECT_EQ(row(r.result.screen("two"), 2).substr(14), "LEDGER" + std::string(20, ' ') + "1");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("two"), 2).substr(14),
+              "LEDGER" + std::string(20, ' ') + "1");
     EXPECT_EQ(attribute(r.result.dump("two"), 2, 14), slot(5));
     const Change& c = r.change;
     EXPECT_TRUE(has(c.removed, "PDSCDATE \"03/05/1990\"")) << c.removed;
@@ -232,7 +225,7 @@ TEST(FormEngine, NoCurrentObjectDrawsNothingAndStampsNoSchema) {
     HarnessRun r = run_harness("run 5", "<snap five><Enter>");
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err << r.log;
     EXPECT_TRUE(has(r.log, "ran 5 key 13 field 1")) << r.log;
-    EXPECT_EQ(row(r.result.screen("five"), 2), "");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("five"), 2), "");
     EXPECT_EQ(r.before, r.after);
 }
 
@@ -276,7 +269,7 @@ TEST(FormEngine, InsertModeShowsTheNameButNeverEntersIt) {
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err << r.log;
     EXPECT_TRUE(has(r.log, "loaded 4 count 1")) << r.log;
     EXPECT_TRUE(has(r.log, "field 1 IDGPIC=9(8)")) << r.log;
-    EXPECT_EQ(row(r.result.screen("ins"), 3).substr(14), "CUST-NO");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("ins"), 3).substr(14), "CUST-NO");
     EXPECT_EQ(attribute(r.result.dump("ins"), 3, 14), slot(5));
     EXPECT_FALSE(has(r.change.removed, "PDGNAME")) << r.change.removed;
 }
@@ -288,9 +281,10 @@ TEST(FormEngine, InvalidNamesShowTheEnginesOwnText) {
                                "-AB<Tab><snap rule><Enter><C-BS>A B<Tab>BAD<Tab><snap program>"
                                "<Enter><C-BS>OK<F9>");
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err << r.log;
-    EXPECT_EQ(row(r.result.screen("rule"), 22), "B 144 Invalid IDMS name ◄┘");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("rule"), 22), "B 144 Invalid IDMS name ◄┘");
     EXPECT_EQ(attribute(r.result.dump("rule"), 22, 0), slot(0));
-    EXPECT_EQ(row(r.result.screen("program"), 22), "B 144 Invalid IDMS name ◄┘");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("program"), 22),
+              "B 144 Invalid IDMS name ◄┘");
     EXPECT_FALSE(has(r.log, "message")) << r.log;
     EXPECT_TRUE(has(r.log, "field 1 KVNAM=A-B")) << r.log;
 }
@@ -299,8 +293,10 @@ TEST(FormEngine, TheLoaderRefusesMissingScreensAndMoreThanThirtyInputs) {
     HarnessRun r =
         run_harness("schema ORDERS run 8 run 6", "<snap missing><Enter><snap many><Enter>");
     ASSERT_EQ(r.result.exit_code, 0) << r.result.err << r.log;
-    EXPECT_EQ(row(r.result.screen("missing"), 22), "B 146 Screen details not found in FDF ◄┘");
-    EXPECT_EQ(row(r.result.screen("many"), 22), "B 149 More than 30 input fields in FDF ◄┘");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("missing"), 22),
+              "B 146 Screen details not found in FDF ◄┘");
+    EXPECT_EQ(korv::test::trimmed_row(r.result.screen("many"), 22),
+              "B 149 More than 30 input fields in FDF ◄┘");
     EXPECT_TRUE(has(r.log, "loaded 8 count -1")) << r.log;
     EXPECT_TRUE(has(r.log, "ran 8 key 27")) << r.log;
     EXPECT_TRUE(has(r.log, "loaded 6 count -1")) << r.log;

@@ -52,14 +52,6 @@ std::string visible(const std::string& bytes) {
     return out;
 }
 
-std::string row(const std::string& screen, int n) {
-    std::istringstream in(screen);
-    std::string l;
-    for (int i = 0; i <= n; ++i)
-        if (!std::getline(in, l)) return "";
-    return l.substr(0, l.find_last_not_of(' ') + 1);
-}
-
 std::string params(const std::string& extra = "") {
     return korv::test::data_dir().string() + " KV NOSLOT" + extra;
 }
@@ -111,9 +103,10 @@ TEST_P(BrontelGolden, OutputsMatchByteForByte) {
     } else {
         EXPECT_TRUE(korv::test::same_text(source("schemagen/tests/golden/" + c.report),
                                           visible(r.file("PRN.TXT"))));
-        EXPECT_EQ(row(r.screen("exit"), 22).substr(0, 25), "Printing error report ...");
+        EXPECT_EQ(korv::test::trimmed_row(r.screen("exit"), 22).substr(0, 25),
+                  "Printing error report ...");
     }
-    EXPECT_EQ(row(r.screen("exit"), 22).substr(40), "Finishing ...");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("exit"), 22).substr(40), "Finishing ...");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +219,7 @@ TEST(BrontelReport, AFaultlessDesignPrintsNothing) {
     Result r = generate(kClean, "CLEAN", "CLEAN", false);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_FALSE(r.has_file("PRN.TXT")) << "the printer is never set up";
-    EXPECT_EQ(row(r.screen("exit"), 22).substr(0, 10), "Working...");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("exit"), 22).substr(0, 10), "Working...");
     const std::string csf = r.file("CLEAN.CSF");
     for (const char* line : {"ADD AREA NAME IS DATA-AREA\r\n", "    WITHIN FILE DATA-AREA\r\n",
                              "    LOCATION MODE IS VIA OWN_MEM SET\r\n", "    2 M-TEXT\r\n",
@@ -332,20 +325,20 @@ TEST(BrontelReport, EscAtThePrinterFaultShowsTheReportOnTheScreen) {
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     // Colour slots of the data directory's PARAMS.DAT: 2 = 17h, 5 = 1Fh, 6 = 1Eh, 7 = 3Fh.
     const std::string fault = r.dump("fault");
-    EXPECT_EQ(row(r.screen("fault"), 22),
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("fault"), 22),
               "Please check the printer  (\u25C4\u2518 - Continue/Esc - Output to screen)");
     EXPECT_EQ(attr_at(fault, 22, 64), 0x1E) << "the trailing blank is part of the prompt";
     const std::string page = r.dump("page");
     const std::string shown = r.screen("page");
-    EXPECT_EQ(row(shown, 0), " OUTPUT REDIRECTED FROM PRINTER");
+    EXPECT_EQ(korv::test::trimmed_row(shown, 0), " OUTPUT REDIRECTED FROM PRINTER");
     EXPECT_EQ(attr_at(page, 0, 0), 0x3F);
-    EXPECT_EQ(row(shown, 4), "Schema Name: ORDERS");
+    EXPECT_EQ(korv::test::trimmed_row(shown, 4), "Schema Name: ORDERS");
     EXPECT_EQ(attr_at(page, 4, 0), 0x17) << "normal text";
     EXPECT_EQ(attr_at(page, 4, 13), 0x1F) << "bold";
-    EXPECT_EQ(row(shown, 8).substr(0, 8), "Warning:");
-    EXPECT_EQ(row(shown, 23), " \u25C4\u2518 to continue");
+    EXPECT_EQ(korv::test::trimmed_row(shown, 8).substr(0, 8), "Warning:");
+    EXPECT_EQ(korv::test::trimmed_row(shown, 23), " \u25C4\u2518 to continue");
     EXPECT_EQ(attr_at(page, 23, 1), 0x1E);
-    EXPECT_EQ(row(r.screen("end"), 0), "") << "the screen is restored";
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("end"), 0), "") << "the screen is restored";
     EXPECT_FALSE(r.has_file("PRN.TXT"));
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORDERS.CSF")));
 }
@@ -399,7 +392,8 @@ TEST(BrontelFiles, ATextFileThatCannotBeCreatedIsReportedAndNothingElseIsTouched
     Result r = generate(demo(), "ORDERS", "NOPE\\ORDERS", true, {{"ORDERS.IDD", "old\r\n"}},
                         "<snap error><Enter>");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("error"), 22), "Error opening text file.         \u25C4\u2518");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
+              "Error opening text file.         \u25C4\u2518");
     EXPECT_EQ(r.file("ORDERS.IDD"), "old\r\n");
     EXPECT_FALSE(r.has_file("PRN.TXT"));
 }
@@ -410,7 +404,8 @@ TEST(BrontelFiles, AStructureFileThatCannotBeCreatedLeavesNoTemporaryFile) {
     Result r = generate(demo(), "ORDERS", "ORDERS", true, {{"ORDERS.IDD/in-the-way", "x"}},
                         "<snap error><Enter>");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("error"), 22), "Error opening structure file.    \u25C4\u2518");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
+              "Error opening structure file.    \u25C4\u2518");
     EXPECT_EQ(r.file("ORDERS.CSF"), "");
     EXPECT_FALSE(r.has_file("ORDERS.$$A"));
     EXPECT_FALSE(r.has_file("PRN.TXT"));
@@ -431,7 +426,8 @@ TEST(BrontelFiles, GenerationOnlyReadsTheDictionary) {
 TEST(BrontelForm, TheSchemaNameFillsTheTextFileName) {
     Result r = brontel("ORDERS<Enter><snap filled><Enter>N<Enter>");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("filled"), 9), "    Text file name ............ ORDERS");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("filled"), 9),
+              "    Text file name ............ ORDERS");
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORDERS.CSF")));
     EXPECT_FALSE(r.has_file("ORDERS.IDD"));
     EXPECT_FALSE(r.has_file("ORDERS.$$A"));
@@ -440,7 +436,7 @@ TEST(BrontelForm, TheSchemaNameFillsTheTextFileName) {
 TEST(BrontelForm, UpFromTheSchemaNameDoesNotFillIt) {
     Result r = brontel("ORDERS<Up><snap up><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("up"), 9), "    Text file name ............");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("up"), 9), "    Text file name ............");
 }
 
 TEST(BrontelForm, EscLeavesWithoutTouchingAnyFile) {
@@ -461,9 +457,10 @@ TEST_P(BrontelSchemaCheck, RefusedWithItsMessage) {
     Result r =
         brontel(GetParam().typed + "<Enter><snap msg><Enter><snap after><Esc>", {}, faults());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("msg"), 22), GetParam().message + " \u25C4\u2518");
-    EXPECT_EQ(row(r.screen("after"), 22), "");
-    EXPECT_EQ(row(r.screen("after"), 9), "    Text file name ............") << "not filled";
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("msg"), 22), GetParam().message + " \u25C4\u2518");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("after"), 22), "");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("after"), 9), "    Text file name ............")
+        << "not filled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BrontelSchemaCheck,
@@ -476,7 +473,7 @@ TEST(BrontelForm, AnExistingTextFileAnsweredYIsAskedOnce) {
     Result r = brontel("ORDERS<Enter><Enter><snap ask>Y<Enter>Y<Enter>",
                        {{"ORDERS.CSF", "old\r\n"}, {"ORDERS.IDD", "old\r\n"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("ask"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("ask"), 22), "Overwrite existing text file ? (Y/N)");
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.CSF"), r.file("ORDERS.CSF")));
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
     EXPECT_FALSE(r.has_file("ORDERS.$$A"));
@@ -486,7 +483,7 @@ TEST(BrontelForm, AnswerNEmptiesTheNameAndKeepsTheFile) {
     Result r = brontel("ORDERS<Enter><Enter>N<Enter><snap kept>OTHER<Enter>N<Enter>",
                        {{"ORDERS.CSF", "old\r\n"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("kept"), 9), "    Text file name ............");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("kept"), 9), "    Text file name ............");
     EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n");
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("OTHER.CSF")));
 }
@@ -497,7 +494,8 @@ TEST(BrontelForm, ANameChangedAfterConfirmingIsAskedAgain) {
                        "<snap again>N<Enter>N<Enter><snap after><Esc>",
                        {{"ORDERS.CSF", "old\r\n"}, {"B.CSF", "old B\r\n"}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("again"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("again"), 22),
+              "Overwrite existing text file ? (Y/N)");
     EXPECT_EQ(r.file("B.CSF"), "old B\r\n");
     EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n") << "Esc: nothing written";
 }
@@ -511,8 +509,9 @@ TEST(BrontelForm, F2ListsTheSchemasAndTheTextFiles) {
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_NE(r.screen("kar").find("\u2551 ORDERS "), std::string::npos) << r.screen("kar");
     EXPECT_NE(r.screen("kav").find("\u2551 B.CSF "), std::string::npos) << r.screen("kav");
-    EXPECT_EQ(row(r.screen("again"), 9), "    Text file name ............ B");
-    EXPECT_EQ(row(r.screen("again"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("again"), 9), "    Text file name ............ B");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("again"), 22),
+              "Overwrite existing text file ? (Y/N)");
     EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n");
     EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("B.CSF")));
 }
@@ -520,7 +519,7 @@ TEST(BrontelForm, F2ListsTheSchemasAndTheTextFiles) {
 TEST(BrontelForm, AnEmptyTextFileNameIsRefused) {
     Result r = brontel("ORDERS<Enter><BS><BS><BS><BS><BS><BS><Enter><snap msg><Enter><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("msg"), 22), " This field must be filled in");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("msg"), 22), " This field must be filled in");
     EXPECT_FALSE(r.has_file(".CSF"));
 }
 
@@ -561,8 +560,8 @@ TEST_P(BrontelFromTheMenu, SlotOneHoldsTheTextFileName) {
                 .dictionary = demo(),
                 .files = {{"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_EQ(row(r.screen("back"), 19), "    Last run: brontel");
-    EXPECT_EQ(row(r.screen("back"), 21), "    Result slot 1: " + c.slot);
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("back"), 19), "    Last run: brontel");
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("back"), 21), "    Result slot 1: " + c.slot);
     EXPECT_EQ(r.has_file("ORDERS.CSF"), c.csf);
     EXPECT_EQ(r.has_file("ORDERS.IDD"), c.idd);
     EXPECT_FALSE(r.has_file("ORDERS.$$A"));

@@ -120,6 +120,19 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
+DataCopy::DataCopy(std::initializer_list<const char*> without,
+                   const std::map<std::string, std::string>& with) {
+    for (const auto& e : fs::directory_iterator(data_dir())) {
+        bool skip = false;
+        for (const char* w : without)
+            skip = skip || e.path().filename() == w;
+        if (!skip && e.is_regular_file())
+            fs::copy_file(e.path(), tmp_.path() / e.path().filename());
+    }
+    for (const auto& [name, text] : with)
+        write_file(tmp_.path() / name, text);
+}
+
 std::string screen_row(const std::string& screen, int n) {
     std::istringstream in(screen);
     std::string line;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,18 @@ std::string dump_dictionary(const std::filesystem::path& db);
 
 // Equality of two texts; on a difference, shows it line by line.
 ::testing::AssertionResult same_text(const std::string& expected, const std::string& actual);
+
+// A copy of the built data directory in a temporary folder, without the files
+// named in without and with the files of with added or replaced.
+class DataCopy {
+  public:
+    explicit DataCopy(std::initializer_list<const char*> without,
+                      const std::map<std::string, std::string>& with = {});
+    std::string path() const { return tmp_.path().string(); }
+
+  private:
+    TempDir tmp_;
+};
 
 // Row n (from 0) of a screen dump's text, "" past its end; trimmed_row without the
 // trailing blanks.
