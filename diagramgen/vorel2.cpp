@@ -13,15 +13,9 @@
 #include "diagramgen/gen01a.h"
 #include "diagramgen/gen01b.h"
 #include "diagramgen/gen03.h"
+#include "diagramgen/genpic.h"
 #include "platform/rtl/files.h"
 #include "platform/runtime/startup.h"
-
-namespace {
-
-// Width of the names of GENPIC.DM lines 2 and 3.
-constexpr std::size_t kNameLen = 31;
-
-} // namespace
 
 void VOREL2_MAIN() {
     IN_UNITS();
@@ -30,7 +24,6 @@ void VOREL2_MAIN() {
     GEN01B_INIT();
     GEN03_INIT();
     plat::rtl::TextFile genpic(plat::rtl::OnIoError::SetResult);
-    genpic.assign("GENPIC.DM");
 
     IN_BEGIN("PROG_TAIL");
     GEN_RUN = GENRUN{};
@@ -38,27 +31,11 @@ void VOREL2_MAIN() {
 
     // The hand-over file: missing means nothing to do; "N" means cancelled. One
     // that is there but cannot be read ends as the run-time reports an I/O error.
-    if (!genpic.reset()) {
-        std::uint16_t code = genpic.io_result();
-        if (code == plat::dos::kFileNotFound || code == plat::dos::kPathNotFound) return;
-        genpic.set_on_error(plat::rtl::OnIoError::ErrorExit);
-        genpic.reset();
-    }
-    genpic.set_on_error(plat::rtl::OnIoError::ErrorExit);
-    char flag = 0;
-    genpic.read_char(flag);
-    genpic.skip_line();
-    if (flag == 'N') {
-        genpic.close();
-        return;
-    }
     std::string schema, output;
-    genpic.read_line(schema, kNameLen);
-    genpic.read_line(output, kNameLen);
-    genpic.close();
+    if (GENPIC_READ(genpic, schema, output) != GENPICREAD::ACCEPTED) return;
     genpic.erase();
 
-    PStr<kNameLen> key(schema);
+    PStr<GENPIC_NAMECAP> key(schema);
     CO_CHECKSTATUS(DML_FINDBYSORTKEY("PDSNAMES", key.bytes()), GEN_OK);
     if (CO_CHECKSTATUS(DML_FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), GEN_OKEND) != 0) {
         GEN_WRITEPICGEN(output, schema);

@@ -52,7 +52,7 @@ bool MN_AVAILABLE(MNTASK task, const fs::path& bindir) {
     case MNTASK::REPORT: return MN_HASPROGRAM(bindir, MN_VELSAK);
     case MNTASK::FORMS: return MN_HASPROGRAM(bindir, MN_KEFU);
     case MNTASK::SCHEMA: return MN_HASPROGRAM(bindir, MN_BRONTEL);
-    case MNTASK::DRAW: return MN_HASPROGRAM(bindir, MN_VOREL2);
+    case MNTASK::DRAW: return MN_HASPROGRAM(bindir, MN_VOREL1) && MN_HASPROGRAM(bindir, MN_VOREL2);
     case MNTASK::LEAVE: return true;
     }
     return false;
@@ -74,6 +74,13 @@ std::string MN_TAILVELSAK(std::string_view datadir, std::string_view printer,
                           std::string_view letter) {
     return join({datadir, printer, letter});
 }
+std::string_view MN_KEFUFORM(std::string_view kind) {
+    static constexpr std::string_view forms[] = {"PDSCHEMA", "PDAREA", "PDRECORD",
+                                                 "PDELEM",   "PDSET",  "PDKEY"};
+    if (kind.size() != 1 || kind[0] < '1' || kind[0] > '6') return {};
+    return forms[kind[0] - '1'];
+}
+
 std::string MN_TAILKEFU(std::string_view datadir, std::string_view kind, std::string_view form) {
     return join({datadir, kind, form});
 }

@@ -18,6 +18,10 @@ inline constexpr std::string_view MN_BRONTEL = "brontel";
 inline constexpr std::string_view MN_VOREL1 = "vorel1";
 inline constexpr std::string_view MN_VOREL2 = "vorel2";
 
+// The form file kefu's data directory holds for an object kind ("1" to "6"), without
+// its ending .fdf; empty for any other kind.
+std::string_view MN_KEFUFORM(std::string_view kind);
+
 // The folder of the menu's own executable.
 std::filesystem::path MN_BINDIR();
 // The data directory: ../data beside the bin folder (a build), else
@@ -25,8 +29,7 @@ std::filesystem::path MN_BINDIR();
 std::filesystem::path MN_DATADIR(const std::filesystem::path& bindir);
 // An executable regular file of exactly that name in the folder.
 bool MN_HASPROGRAM(const std::filesystem::path& bindir, std::string_view name);
-// The task's program is there. The draw task needs vorel2 only: without vorel1
-// the menu asks the schema chooser's two questions itself.
+// The task's program is there; the draw task needs both vorel1 and vorel2.
 bool MN_AVAILABLE(MNTASK task, const std::filesystem::path& bindir);
 
 // A word of a parameter line: not empty, printable, no blank, so that it stays

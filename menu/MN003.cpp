@@ -1,4 +1,4 @@
-// MN003: ENTPIC.DM and GENPIC.DM, written through the run-time's text files with
+// MN003: ENTPIC.DM, written through the run-time's text files with
 // the error trap on, so a failure is reported instead of ending the menu.
 #include "menu/MN003.h"
 
@@ -23,9 +23,4 @@ bool write_lines(std::string_view name, std::initializer_list<std::string_view> 
 
 bool MN_WRITEENTPIC(std::string_view diagram, std::string_view ldsfile) {
     return write_lines("ENTPIC.DM", {"Y", diagram, ldsfile});
-}
-
-bool MN_WRITEGENPIC(std::string_view schema, std::string_view output) {
-    const std::string file = std::string(output) + ".JEV";
-    return write_lines("GENPIC.DM", {"Y", schema, file});
 }

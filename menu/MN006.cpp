@@ -21,28 +21,20 @@ namespace fs = std::filesystem;
 
 // Prompts of MSFILE.DM and messages of ERFILE.DM.
 constexpr std::int16_t kAskDiagram = 280, kAskLdsFile = 281, kAskPrinter = 282, kAskLetter = 283,
-                       kAskKind = 284, kAskForm = 285, kAskSchema = 286, kAskOutput = 287;
+                       kAskKind = 284, kAskForm = 285;
 constexpr std::int16_t kErrEmpty = 203, kErrNoDiagram = 204, kErrNoFile = 205, kErrNotWritten = 206,
-                       kErrNoForm = 207, kErrNoSchema = 208, kErrNotIdms = 209,
-                       kErrOutputLetter = 210;
+                       kErrNoForm = 207;
 
-// Capacities: diagram, LDS file and schema names as the programs read them; the
-// printer code of the report and of the schema generator; the form name; the
-// schema chooser's output field.
+// Capacities: diagram and LDS file names as the programs read them; the printer
+// code of the report and of the schema generator; the form name.
 constexpr std::int16_t kNameWidth = 31, kReportPrinterWidth = 8, kSchemaPrinterWidth = 3,
-                       kFormWidth = 40, kOutputWidth = 8;
+                       kFormWidth = 40;
 
 using Check = std::function<std::int16_t(const std::string&)>;
 
 KEYSET word_chars() {
     KEYSET s = KB_PRINTABLE;
     s.erase(' ');
-    return s;
-}
-KEYSET schema_chars() { // as the schema chooser's schema field
-    KEYSET s = KB_UPPER + KB_DIGITS;
-    for (char c : {'#', '$', '-', '@'})
-        s.insert(c);
     return s;
 }
 
@@ -87,26 +79,6 @@ std::int16_t check_diagram(const std::string& name) {
     return in_dictionary("LDSDIAGS", name) ? 0 : kErrNoDiagram;
 }
 
-std::int16_t check_schema(const std::string& name) {
-    if (!in_dictionary("PDSNAMES", name)) return kErrNoSchema;
-    PStr<3> type;
-    CO_CHECKSTATUS(DML_GETCURRENTITEM("PDSCTYPE", type.bytes()), STATUSSET{0});
-    return type == "JEV" ? 0 : kErrNotIdms;
-}
-
-std::int16_t check_output(const std::string& name) {
-    return name[0] >= 'A' && name[0] <= 'W' ? 0 : kErrOutputLetter;
-}
-
-// The output name the schema chooser would offer: the schema name, when it is one.
-std::string output_for(const std::string& schema) {
-    if (schema.empty() || schema.size() > static_cast<std::size_t>(kOutputWidth)) return {};
-    const KEYSET ok = KB_UPPER + KB_DIGITS;
-    for (char c : schema)
-        if (!ok.contains(static_cast<unsigned char>(c))) return {};
-    return schema;
-}
-
 MNRUN run(const MNCONTEXT& ctx, std::string_view program, const std::string& tail) {
     return MNRUN{std::string(program), MN_RUN(ctx.bindir, program, tail), std::nullopt};
 }
@@ -133,7 +105,10 @@ std::optional<MNRUN> report_task(MNCONTEXT& ctx) {
 
 std::optional<MNRUN> forms_task(MNCONTEXT& ctx) {
     MNANSWERS& a = ctx.answers;
+    const std::string kind = a.kind;
     if (!ask(kAskKind, 1, KEYSET::range('1', '6'), a.kind, any)) return {};
+    // The kind's shipped form is offered, unless this kind was given another one.
+    if (a.form.empty() || a.kind != kind) a.form = std::string(MN_KEFUFORM(a.kind));
     KEYSET form_chars = word_chars();
     form_chars.erase('\\');
     form_chars.erase('/');
@@ -170,27 +145,6 @@ std::optional<MNRUN> draw_task(MNCONTEXT& ctx) {
     return second;
 }
 
-// Without vorel1: its two questions, its GENPIC.DM and its slot 1, then vorel2.
-std::optional<MNRUN> draw_standin(MNCONTEXT& ctx) {
-    MNANSWERS& a = ctx.answers;
-    if (a.schema.empty()) {
-        PStr<65> def;
-        CO_GETDEFAULT(PStr<5>("QXPDS"), def);
-        a.schema = def.str();
-    }
-    if (!ask(kAskSchema, kNameWidth, schema_chars(), a.schema, check_schema)) return {};
-    std::string output = output_for(a.schema);
-    if (!ask(kAskOutput, kOutputWidth, KB_UPPER + KB_DIGITS, output, check_output)) return {};
-    if (!MN_WRITEGENPIC(a.schema, output)) {
-        ER_MESSAGE(2, kErrNotWritten);
-        return {};
-    }
-    MN_PUTSLOT(ctx.box, 1, output);
-    MNRUN r = run(ctx, MN_VOREL2, MN_TAILVOREL2(ctx.datadir));
-    r.slot1 = MN_GETSLOT(ctx.box, 1);
-    return r;
-}
-
 } // namespace
 
 std::optional<MNRUN> MN_DOTASK(MNTASK task, MNCONTEXT& ctx) {
@@ -199,8 +153,7 @@ std::optional<MNRUN> MN_DOTASK(MNTASK task, MNCONTEXT& ctx) {
     case MNTASK::REPORT: return report_task(ctx);
     case MNTASK::FORMS: return forms_task(ctx);
     case MNTASK::SCHEMA: return schema_task(ctx);
-    case MNTASK::DRAW:
-        return MN_HASPROGRAM(ctx.bindir, MN_VOREL1) ? draw_task(ctx) : draw_standin(ctx);
+    case MNTASK::DRAW: return draw_task(ctx);
     case MNTASK::LEAVE: break;
     }
     return {};

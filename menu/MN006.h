@@ -17,7 +17,6 @@ struct MNANSWERS {
     std::string printer = "TXT";
     std::string letter;
     std::string kind = "1", form;
-    std::string schema;
 };
 
 // What ran last, for the result lines.

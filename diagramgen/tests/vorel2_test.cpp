@@ -234,14 +234,15 @@ TEST(Vorel2, UnknownSchemaIsFatalStatus255) {
     EXPECT_FALSE(run.r.has_file("PICGEN.DM"));
 }
 
-TEST(Vorel2, NamesAreCutAt31Characters) {
-    const std::string longname(31, 'Q');
+TEST(Vorel2, NamesAreReadTo33Characters) {
+    // A schema name takes its full 33 characters; what lies beyond is skipped.
+    const std::string longname(33, 'Q');
     Vorel2Run run(job({graph(longname, {"A"}, {})},
-                      "Y\r\n" + longname + "EXTRA\r\n" + std::string(28, 'O') + ".JEVXX\r\n"));
+                      "Y\r\n" + longname + "EXTRA\r\n" + std::string(30, 'O') + ".JEVXX\r\n"));
     ASSERT_EQ(run.r.exit_code, 0) << run.r.err;
     EXPECT_EQ(
         gentest::lines(run.r.file("PICGEN.DM")),
-        (std::vector<std::string>{std::string(28, 'O') + ".JE", longname, "1", "1", "1", "1"}));
+        (std::vector<std::string>{std::string(30, 'O') + ".JE", longname, "1", "1", "1", "1"}));
 }
 
 // --- limits ------------------------------------------------------------------------------------

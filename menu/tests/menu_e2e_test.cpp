@@ -120,13 +120,28 @@ TEST(MenuEndToEnd, AFailedLpIsShownAndTheOutputKeptInAFileOfItsOwn) {
         << r.err;
 }
 
+bool draw_built() {
+    return built("vorel1") && built("vorel2");
+}
+
+// The default schema "QXPDS" in the dictionary the run left; empty when there is none.
+std::string default_schema(const Result& r) {
+    const std::string dump = korv::test::dump_dictionary(r.dictionary());
+    const std::string key = "SYSKEY \"QXPDS\"\n  SYSVAL \"";
+    const std::size_t at = dump.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size();
+    return dump.substr(from, dump.find('"', from) - from);
+}
+
 TEST(MenuEndToEnd, DrawsTheDefaultSchema) {
-    if (!built("vorel2")) GTEST_SKIP() << "vorel2 is not built";
-    // The same keys serve vorel1's form (schema preset from the default, Enter fills
-    // the output name) and the menu's own two questions without it.
+    if (!draw_built()) GTEST_SKIP() << "vorel1 or vorel2 is not built";
+    // vorel1's form: the schema preset from the default, Enter fills the output name,
+    // Enter accepts; then vorel2.
     Result r = run_menu("5<Enter><Enter>");
-    expect_normal_end(r, built("vorel1") ? "vorel1, vorel2" : "vorel2");
+    expect_normal_end(r, "vorel1, vorel2");
     EXPECT_EQ(trimmed_row(r.screen("back"), 21), "    Result slot 1: ORDERS");
+    EXPECT_EQ(default_schema(r), "ORDERS");
     EXPECT_FALSE(r.has_file("GENPIC.DM")) << "vorel2 read and deleted it";
     const std::vector<std::string> picgen = crlf_lines(r.file("PICGEN.DM"));
     ASSERT_EQ(picgen.size(), 6u) << r.file("PICGEN.DM");
@@ -135,6 +150,28 @@ TEST(MenuEndToEnd, DrawsTheDefaultSchema) {
     EXPECT_NE(picgen[2], "0");
     EXPECT_TRUE(r.has_file("ENTFILE.DM"));
     EXPECT_GT(r.file("ENTFILE.DM").size(), 0u);
+}
+
+TEST(MenuEndToEnd, ATypedSchemaIsDrawnAndBecomesTheDefault) {
+    if (!draw_built()) GTEST_SKIP() << "vorel1 or vorel2 is not built";
+    Result r = run_menu("5<C-BS>STOCK<Enter><C-BS>STOCKS<Enter>");
+    expect_normal_end(r, "vorel1, vorel2");
+    EXPECT_EQ(trimmed_row(r.screen("back"), 21), "    Result slot 1: STOCKS");
+    EXPECT_EQ(default_schema(r), "STOCK");
+    const std::vector<std::string> picgen = crlf_lines(r.file("PICGEN.DM"));
+    ASSERT_EQ(picgen.size(), 6u) << r.file("PICGEN.DM");
+    EXPECT_EQ(picgen[0], "STOCKS.JEV");
+    EXPECT_EQ(picgen[1], "STOCK");
+}
+
+TEST(MenuEndToEnd, EscInTheSchemaChooserStartsNoSecondPhase) {
+    if (!draw_built()) GTEST_SKIP() << "vorel1 or vorel2 is not built";
+    Result r = run_menu("5<Esc>");
+    expect_normal_end(r, "vorel1");
+    EXPECT_EQ(trimmed_row(r.screen("back"), 21), "    Result slot 1: (empty)");
+    EXPECT_EQ(r.file("GENPIC.DM"), "N\r\n") << "no vorel2 read it";
+    EXPECT_FALSE(r.has_file("PICGEN.DM"));
+    EXPECT_EQ(default_schema(r), "ORDERS");
 }
 
 TEST(MenuEndToEnd, PrintsTheNormalisationReports) {
@@ -193,17 +230,21 @@ TEST(MenuEndToEnd, GeneratesTheSchemaSource) {
     EXPECT_GT(r.file("ORDERS.CSF").size(), 0u);
 }
 
-TEST(MenuEndToEnd, OpensAndLeavesTheSchemaForm) {
+TEST(MenuEndToEnd, OpensTheSchemaFormAndStoresAnOption) {
     if (!built("kefu")) GTEST_SKIP() << "kefu is not built";
-    std::string form;
-    for (const auto& e : fs::directory_iterator(korv::test::data_dir())) {
-        const std::string n = e.path().filename().string();
-        if (e.path().extension() == ".fdf" || e.path().extension() == ".FDF")
-            if (n != "brontel.FDF") form = e.path().stem().string();
-    }
-    if (form.empty()) GTEST_SKIP() << "no form file of kefu in the data directory";
-    Result r = run_menu("3<Enter>" + form + "<Enter><snap form><Esc>");
+    // Kind 1 and its shipped form PDSCHEMA are the answers offered; ORDERS' version is
+    // changed and stored, and the next run of the task shows it.
+    Result r = run_menu("3<snap kind><Enter><snap form><Enter><snap schema>ORDERS<Enter>"
+                        "<snap two><C-BS>NL<F9><Esc><snap between>"
+                        "3<Enter><Enter><Enter><snap again><Esc><Esc>");
     expect_normal_end(r, "kefu");
+    EXPECT_EQ(trimmed_row(r.screen("form"), 22).substr(0, 34), "  Form name:              PDSCHEMA")
+        << r.screen("form");
+    EXPECT_EQ(trimmed_row(r.screen("schema"), 1),
+              "                  KEFU   Physical design   -   Schemas");
+    EXPECT_EQ(trimmed_row(r.screen("two"), 2).substr(0, 28), "    Schema .......... ORDERS");
+    EXPECT_EQ(trimmed_row(r.screen("between"), 19), "    Last run: kefu");
+    EXPECT_EQ(trimmed_row(r.screen("again"), 4).substr(0, 24), "    Version ......... NL");
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST(MainCommand, UsesEveryAvailableTaskOnTheDemo) {
         keys += "4<Enter>ORDERS<Enter><Enter>N<Enter><snap schema>";
         ran.push_back("schema");
     }
-    if (built("vorel2")) {
+    if (built("vorel1") && built("vorel2")) {
         keys += "5<Enter><Enter><snap draw>";
         ran.push_back("draw");
     }
@@ -121,7 +121,7 @@ TEST(MainCommand, UsesEveryAvailableTaskOnTheDemo) {
     if (built("brontel")) {
         EXPECT_FALSE(korv::test::read_file(work / "ORDERS.CSF").empty());
     }
-    if (built("vorel2")) {
+    if (built("vorel1") && built("vorel2")) {
         EXPECT_EQ(first_line(korv::test::read_file(work / "PICGEN.DM")), "ORDERS.JEV");
         EXPECT_FALSE(korv::test::read_file(work / "ENTFILE.DM").empty());
     }

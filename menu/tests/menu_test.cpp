@@ -105,10 +105,14 @@ TEST(MenuScreen, TasksWithoutTheirProgramAreNotAvailable) {
     EXPECT_TRUE(stub_log(r).empty());
 }
 
-TEST(MenuScreen, TheDrawTaskRunsWithTheSecondPhaseAlone) {
+TEST(MenuScreen, TheDrawTaskNeedsBothPhases) {
     MenuTree tree({"vorel2"});
-    Result r = run_menu(tree, "<snap menu><Esc>");
-    EXPECT_EQ(screen_row(r.screen("menu"), 13), pad(""));
+    Result r = run_menu(tree, "<snap menu>5<snap refused><Enter><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(screen_row(r.screen("menu"), 13), pad(std::string(50, ' ') + "not available"));
+    EXPECT_EQ(screen_row(r.screen("refused"), 23).substr(35, 44),
+              "A200 Not available: its program is not built");
+    EXPECT_TRUE(stub_log(r).empty());
 }
 
 TEST(MenuScreen, HelpOnTheTasksAndOnAQuestion) {
@@ -159,7 +163,8 @@ class MenuTask : public ::testing::TestWithParam<TaskCase> {};
 
 TEST_P(MenuTask, ProgramsGetTheirParameterLines) {
     const TaskCase& c = GetParam();
-    MenuTree tree(c.programs, {{"PDFORM.FDF", "R   1 E\r\nE\r\n"}});
+    MenuTree tree(c.programs,
+                  {{"PDFORM.FDF", "R   1 E\r\nE\r\n"}, {"PDELEM.FDF", "R   1 E\r\nE\r\n"}});
     Result r = run_menu(tree, c.keys + "<snap back><Esc>", c.env);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Lines log = stub_log(r);
@@ -200,14 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "2<BS><BS><BS>EPSON<Enter>U<Enter>",
                  {},
                  {"VELSAK|D EPSON U|none"}},
-        TaskCase{"forms",
+        // The kind's shipped form is offered; another one is typed over it.
+        TaskCase{
+            "forms", menutest::kAllPrograms, "3<BS>4<Enter><Enter>", {}, {"kefu|D 4 PDELEM|none"}},
+        TaskCase{"forms_other",
                  menutest::kAllPrograms,
-                 "3<BS>4<Enter>pdform<Enter>",
+                 "3<BS>4<Enter><BS><BS><BS><BS><BS><BS>pdform<Enter>",
                  {},
                  {"kefu|D 4 PDFORM|none"}},
         TaskCase{"forms_typed_over",
                  menutest::kAllPrograms,
-                 "35<Enter>PDFORM<Enter>",
+                 "35<Enter><BS><BS><BS><BS><BS>PDFORM<Enter>",
                  {},
                  {"kefu|D 5 PDFORM|none"}},
         TaskCase{"schema", menutest::kAllPrograms, "4<Enter>", {}, {"brontel|D TXT T|ok"}},
@@ -227,20 +235,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "5",
                  {{"KORVSTUB_vorel1", "slot=ORDOUT exit=1"}},
                  {"vorel1|D T|ok"}},
-        TaskCase{"draw_standin",
-                 {"vorel2"},
-                 "5<Enter><Enter>",
-                 {},
-                 {"vorel2|D|none"},
-                 "GENPIC.DM",
-                 "Y\r\nORDERS\r\nORDERS.JEV\r\n"},
-        TaskCase{"draw_standin_names",
-                 {"vorel2"},
-                 "5<BS><BS><BS><BS><BS><BS>orders<Enter><BS><BS><BS><BS><BS><BS>DIAG1<Enter>",
-                 {},
-                 {"vorel2|D|none"},
-                 "GENPIC.DM",
-                 "Y\r\nORDERS\r\nDIAG1.JEV\r\n"},
         TaskCase{"answers_kept",
                  menutest::kAllPrograms,
                  "1ORDERS<Enter>ORDERS.LDS<Enter>1<Enter><Enter>",
@@ -365,8 +359,6 @@ TEST_P(MenuRefusal, ShowsItsMessageAndAsksAgain) {
     EXPECT_FALSE(r.has_file("GENPIC.DM"));
 }
 
-const std::string kEraseSix = "<BS><BS><BS><BS><BS><BS>";
-
 INSTANTIATE_TEST_SUITE_P(
     Refusals, MenuRefusal,
     ::testing::Values(RefusalCase{"empty_diagram", menutest::kAllPrograms, "1<Enter>",
@@ -379,23 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"empty_printer", menutest::kAllPrograms, "2<BS><BS><BS><Enter>",
                                   "A203 An answer is needed here"},
                       RefusalCase{"missing_form", menutest::kAllPrograms, "3<Enter>NOFORM<Enter>",
-                                  "A207 No such form file in the data folder"},
-                      RefusalCase{"unknown_schema",
-                                  {"vorel2"},
-                                  "5" + kEraseSix + "NOSUCH<Enter>",
-                                  "A208 No such schema in the dictionary"},
-                      RefusalCase{"not_idms",
-                                  {"vorel2"},
-                                  "5" + kEraseSix + "LEDGER<Enter>",
-                                  "A209 Not an IDMS/R schema (type JEV)"},
-                      RefusalCase{"output_letter",
-                                  {"vorel2"},
-                                  "5<Enter>" + kEraseSix + "XYZ<Enter>",
-                                  "A210 Output name must begin with A to W"},
-                      RefusalCase{"output_digit",
-                                  {"vorel2"},
-                                  "5<Enter>" + kEraseSix + "1AB<Enter>",
-                                  "A210 Output name must begin with A to W"}),
+                                  "A207 No such form file in the data folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuRefusal, AHandOverFileThatCannotBeWrittenStartsNothing) {

@@ -38,6 +38,17 @@ TEST(MenuTails, EachProgramGetsItsWordsDataDirectoryFirst) {
     EXPECT_EQ(MN_TAILVOREL2(d), "/opt/k/data");
 }
 
+TEST(MenuTails, EachKindOffersAFormTheDataDirectoryHolds) {
+    for (char k = '1'; k <= '6'; ++k) {
+        const std::string form(MN_KEFUFORM(std::string(1, k)));
+        ASSERT_FALSE(form.empty()) << k;
+        EXPECT_TRUE(fs::exists(korv::test::data_dir() / (form + ".fdf"))) << form;
+    }
+    EXPECT_EQ(MN_KEFUFORM("1"), "PDSCHEMA");
+    EXPECT_EQ(MN_KEFUFORM("7"), "");
+    EXPECT_EQ(MN_KEFUFORM(""), "");
+}
+
 TEST(MenuTails, AWordHoldsNoBlankOrControlCharacter) {
     EXPECT_TRUE(MN_ISWORD("KV"));
     EXPECT_TRUE(MN_ISWORD("/home/user/build/data"));
@@ -70,10 +81,12 @@ TEST(MenuLookup, AProgramIsAnExecutableFileOfExactlyItsName) {
     EXPECT_FALSE(MN_HASPROGRAM(t.path(), "vorel2"));
 }
 
-TEST(MenuLookup, TheDrawTaskNeedsOnlyTheSecondPhase) {
-    TempDir t;
+TEST(MenuLookup, TheDrawTaskNeedsBothPhases) {
+    TempDir t, second;
     make_exe(t.path() / "vorel1");
     EXPECT_FALSE(MN_AVAILABLE(MNTASK::DRAW, t.path()));
+    make_exe(second.path() / "vorel2");
+    EXPECT_FALSE(MN_AVAILABLE(MNTASK::DRAW, second.path()));
     make_exe(t.path() / "vorel2");
     EXPECT_TRUE(MN_AVAILABLE(MNTASK::DRAW, t.path()));
     EXPECT_FALSE(MN_AVAILABLE(MNTASK::LDS, t.path()));
@@ -181,18 +194,16 @@ class MenuHandOver : public MenuMailbox {
     fs::path old;
 };
 
-TEST_F(MenuHandOver, TaskFilesAreCrLfLinesReplacingAnOldFile) {
+TEST_F(MenuHandOver, TheTaskFileIsCrLfLinesReplacingAnOldFile) {
     korv::test::write_file(dir.path() / "ENTPIC.DM", "N\r\nOLD\r\nOLDER\r\nOLDEST\r\n");
     ASSERT_TRUE(MN_WRITEENTPIC("ORDERS", "ORDERS.LDS"));
     EXPECT_EQ(korv::test::read_file(dir.path() / "ENTPIC.DM"), "Y\r\nORDERS\r\nORDERS.LDS\r\n");
-    ASSERT_TRUE(MN_WRITEGENPIC("ORDERS", "ORDOUT"));
-    EXPECT_EQ(korv::test::read_file(dir.path() / "GENPIC.DM"), "Y\r\nORDERS\r\nORDOUT.JEV\r\n");
 }
 
 TEST_F(MenuHandOver, AFileThatCannotBeWrittenIsReported) {
-    fs::create_directories(dir.path() / "GENPIC.DM");
-    EXPECT_FALSE(MN_WRITEGENPIC("ORDERS", "ORDOUT"));
-    EXPECT_TRUE(fs::is_directory(dir.path() / "GENPIC.DM"));
+    fs::create_directories(dir.path() / "ENTPIC.DM");
+    EXPECT_FALSE(MN_WRITEENTPIC("ORDERS", "ORDERS.LDS"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "ENTPIC.DM"));
 }
 
 } // namespace
