@@ -1,5 +1,6 @@
 // gen00: numbering, limits, levelling and level splitting of vorel2, on the work
-// items of the dictionary. Every operation's status goes through CO_CHECKSTATUS.
+// items of the dictionary (the levelling steps of gen00steps over the dictionary's
+// graph). Every operation's status goes through CO_CHECKSTATUS.
 #include "diagramgen/gen00.h"
 
 #include <cstdlib>
@@ -21,61 +22,69 @@ DMLSTATUS walk(DMLSTATUS status) {
     return CO_CHECKSTATUS(status, GEN_OKEND);
 }
 
-// Some record of the schema has PDRWORK = level.
-bool level_used(std::int16_t level) {
-    return walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level))) == kFound;
-}
+// The schema's graph on the dictionary's work items: the current record is PDRECS's,
+// the sets under it PDRTO's and PDRFROM's, the schema's sets PDSETS's.
+struct OnDictionary {
+    using Mark = DBKEY;
+    int count() const { return GEN_COUNT("PDRECS"); }
 
-// Owned minus membered sets of the current PDRECS record.
-std::int16_t balance() {
-    std::int16_t owned = 0, membered = 0;
-    walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
-    owned = GEN_COUNT("PDRFROM");
-    walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-    membered = GEN_COUNT("PDRTO");
-    return static_cast<std::int16_t>(owned - membered);
-}
-
-// The owner of PDRTO's current set: its level and key (the owner becomes PDRFROM's).
-std::int16_t owner_level() {
-    CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRFROM,PDRTO"), GEN_OK);
-    return GEN_GETOWNER16("PDRWORK,PDRFROM");
-}
-
-// Clears the cut mark of every set of the schema.
-void uncut_sets() {
-    if (walk(DML_FIRSTUNDERMEMBER("PDSETS,PDSNAMES")) != kFound) return;
-    DMLSTATUS st = walk(DML_FINDFIRSTWITH("PDSWORK,PDSETS", GEN_VALUE(1)));
-    while (st == kFound) {
-        GEN_PUTMEMBER16("PDSWORK,PDSETS", 0);
-        st = walk(DML_FINDNEXTWITH("PDSWORK,PDSETS", GEN_VALUE(1)));
+    bool first() { return walk(DML_FINDFIRSTMEMBER("PDRECS")) == kFound; }
+    bool next() { return walk(DML_FINDNEXTMEMBER("PDRECS")) == kFound; }
+    bool first_on(std::int16_t level) {
+        return walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level))) == kFound;
     }
-}
-
-// Cuts the first uncut set into a record above the gap whose owner lies above the
-// gap and is another record. Such a set exists whenever the pushes ran past the
-// record count: the record pushed to the last level got it over one.
-bool cut_from_above(std::int16_t gap) {
-    DMLSTATUS st = walk(DML_FINDFIRSTMEMBER("PDRECS"));
-    while (st == kFound) {
-        if (GEN_GETMEMBER16("PDRWORK,PDRECS") > gap) {
-            GENKEY self = GEN_GETMEMBERKEY("PDRREF,PDRECS");
-            DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-            while (s == kFound) {
-                if (GEN_GETMEMBER16("PDSWORK,PDRTO") != 1) {
-                    std::int16_t level = owner_level();
-                    if (level > gap && GEN_GETOWNERKEY("PDRREF,PDRFROM") != self) {
-                        GEN_PUTMEMBER16("PDSWORK,PDRTO", 1);
-                        return true;
-                    }
-                }
-                s = walk(DML_FINDNEXTMEMBER("PDRTO"));
-            }
-        }
-        st = walk(DML_FINDNEXTMEMBER("PDRECS"));
+    bool next_on(std::int16_t level) {
+        return walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level))) == kFound;
     }
-    return false;
-}
+    // As first_on, but a level that holds no record is an error.
+    bool first_held(std::int16_t level) {
+        return CO_CHECKSTATUS(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level)), GEN_OK) ==
+               kFound;
+    }
+    std::int16_t level() { return GEN_GETMEMBER16("PDRWORK,PDRECS"); }
+    void put_level(std::int16_t level) { GEN_PUTMEMBER16("PDRWORK,PDRECS", level); }
+    GENKEY self() { return GEN_GETMEMBERKEY("PDRREF,PDRECS"); }
+    Mark mark() {
+        DBKEY key = 0;
+        CO_CHECKSTATUS(DML_GETMEMBERDBKEY("PDRECS", key), GEN_OK);
+        return key;
+    }
+    void go(Mark key) { CO_CHECKSTATUS(DML_FINDMEMBERBYDBKEY("PDRECS", key), GEN_OK); }
+    bool opmas() {
+        std::array<std::uint8_t, 1> opmas{};
+        CO_CHECKSTATUS(DML_GETMEMBERITEM("PDROPMAS,PDRECS", opmas), GEN_OK);
+        return opmas[0] == 'Y';
+    }
+    int balance() { return GEN_BALANCE(); }
+
+    bool to_first() { return walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS")) == kFound; }
+    bool to_again() { return walk(DML_FINDFIRSTMEMBER("PDRTO")) == kFound; }
+    bool to_next() { return walk(DML_FINDNEXTMEMBER("PDRTO")) == kFound; }
+    std::int16_t to_count() { return GEN_COUNT("PDRTO"); }
+    std::int16_t to_cut() { return GEN_GETMEMBER16("PDSWORK,PDRTO"); }
+    void put_to_cut(std::int16_t v) { GEN_PUTMEMBER16("PDSWORK,PDRTO", v); }
+    // The owner becomes PDRFROM's.
+    std::int16_t owner_level() {
+        CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRFROM,PDRTO"), GEN_OK);
+        return GEN_GETOWNER16("PDRWORK,PDRFROM");
+    }
+    bool owner_is(const GENKEY& self) { return GEN_GETOWNERKEY("PDRREF,PDRFROM") == self; }
+
+    bool from_first() { return walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS")) == kFound; }
+    bool from_next() { return walk(DML_FINDNEXTMEMBER("PDRFROM")) == kFound; }
+    std::int16_t from_cut() { return GEN_GETMEMBER16("PDSWORK,PDRFROM"); }
+    void find_member() { CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDRFROM"), GEN_OK); }
+    std::int16_t member_level() { return GEN_GETOWNER16("PDRWORK,PDRTO"); }
+    void put_member_level(std::int16_t level) { GEN_PUTOWNER16("PDRWORK,PDRTO", level); }
+    bool member_is(const GENKEY& self) { return GEN_GETOWNERKEY("PDRREF,PDRTO") == self; }
+
+    bool sets_any() { return walk(DML_FIRSTUNDERMEMBER("PDSETS,PDSNAMES")) == kFound; }
+    bool cut_first() { return walk(DML_FINDFIRSTWITH("PDSWORK,PDSETS", GEN_VALUE(1))) == kFound; }
+    bool cut_next() { return walk(DML_FINDNEXTWITH("PDSWORK,PDSETS", GEN_VALUE(1))) == kFound; }
+    void uncut() { GEN_PUTMEMBER16("PDSWORK,PDSETS", 0); }
+    void find_set_member() { CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDSETS"), GEN_OK); }
+    bool member_open() { return walk(DML_FINDFIRSTWITH("PDSWORK,PDRTO", GEN_VALUE(0))) == kFound; }
+};
 
 } // namespace
 
@@ -118,196 +127,38 @@ void GEN_NUMBER(std::int16_t& records, std::int16_t& total) {
 // --- levelling -------------------------------------------------------------------------
 
 bool GEN_MARKROOTS() {
-    bool any = false;
-    DMLSTATUS st = walk(DML_FINDFIRSTMEMBER("PDRECS"));
-    while (st == kFound) {
-        bool root = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS")) != kFound;
-        GEN_PUTMEMBER16("PDRWORK,PDRECS", root ? 1 : 0);
-        any = any || root;
-        st = walk(DML_FINDNEXTMEMBER("PDRECS"));
-    }
-    // Members whose every incoming set is cut are roots too.
-    if (walk(DML_FIRSTUNDERMEMBER("PDSETS,PDSNAMES")) == kFound) {
-        st = walk(DML_FINDFIRSTWITH("PDSWORK,PDSETS", GEN_VALUE(1)));
-        while (st == kFound) {
-            CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDSETS"), GEN_OK);
-            if (walk(DML_FINDFIRSTWITH("PDSWORK,PDRTO", GEN_VALUE(0))) != kFound) {
-                GEN_PUTOWNER16("PDRWORK,PDRTO", 1);
-                any = true;
-            }
-            st = walk(DML_FINDNEXTWITH("PDSWORK,PDSETS", GEN_VALUE(1)));
-        }
-    }
-    return any;
+    OnDictionary d;
+    return genflow::mark_roots(d);
 }
 
 bool GEN_PROPAGATE(std::int16_t level) {
-    const std::int16_t next = static_cast<std::int16_t>(level + 1);
-    bool pushed = false;
-    DMLSTATUS st = walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
-    while (st == kFound) {
-        GENKEY self = GEN_GETMEMBERKEY("PDRREF,PDRECS");
-        DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
-        while (s == kFound) {
-            if (GEN_GETMEMBER16("PDSWORK,PDRFROM") != 1) {
-                CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDRFROM"), GEN_OK);
-                if (GEN_GETOWNERKEY("PDRREF,PDRTO") != self) {
-                    GEN_PUTOWNER16("PDRWORK,PDRTO", next);
-                    pushed = true;
-                }
-            }
-            s = walk(DML_FINDNEXTMEMBER("PDRFROM"));
-        }
-        st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
-    }
-    return pushed;
+    OnDictionary d;
+    return genflow::propagate(d, level);
 }
 
 GENBREAK GEN_BREAKCYCLE(std::int16_t n, GENRULES rules) {
-    const bool sound = rules == GENRULES::Sound;
-    DS_WRITEAT(12, 25, DS_ATTR[11], "Cycle detected - eliminating... ");
-
-    // The gap: the largest level below n that holds no record. Level 1 holds the
-    // roots, so the count of records keeps it above 0.
-    std::int16_t gap = static_cast<std::int16_t>(n - 1);
-    while (gap > 0 && level_used(gap))
-        --gap;
-
-    // The entry record: above the gap, the member of two sets or more, owner of one
-    // or more, with owners both below and above the gap.
-    bool entry = false;
-    DMLSTATUS st = walk(DML_FINDFIRSTMEMBER("PDRECS"));
-    while (st == kFound && !entry) {
-        if (GEN_GETMEMBER16("PDRWORK,PDRECS") > gap) {
-            walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-            if (GEN_COUNT("PDRTO") >= 2 && walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS")) == kFound) {
-                bool below = false, above = false;
-                DMLSTATUS s = walk(DML_FINDFIRSTMEMBER("PDRTO"));
-                while (s == kFound) {
-                    bool cut = GEN_GETMEMBER16("PDSWORK,PDRTO") == 1;
-                    std::int16_t level = owner_level();
-                    if (level < gap && (!sound || level >= 1)) below = true;
-                    if (level > gap && (!sound || !cut)) above = true;
-                    s = walk(DML_FINDNEXTMEMBER("PDRTO"));
-                }
-                entry = below && above;
-            }
-        }
-        if (!entry) st = walk(DML_FINDNEXTMEMBER("PDRECS"));
-    }
-
-    if (entry) {
-        // Cuts its first incoming set that is neither cut nor from below the gap.
-        DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-        while (s == kFound) {
-            bool cut = GEN_GETMEMBER16("PDSWORK,PDRTO") == 1;
-            if (!cut && owner_level() >= gap) {
-                GEN_PUTMEMBER16("PDSWORK,PDRTO", 1);
-                return GENBREAK::Cut;
-            }
-            s = walk(DML_FINDNEXTMEMBER("PDRTO"));
-        }
-        if (!sound) return GENBREAK::PastEnd;
-    } else if (!sound) {
-        return GENBREAK::NoEntry;
-    }
-    return cut_from_above(gap) ? GENBREAK::Cut : GENBREAK::NoEntry;
+    OnDictionary d;
+    return genflow::break_cycle(d, n, rules);
 }
 
 void GEN_COMPACT(std::int16_t n) {
-    for (std::int16_t level = static_cast<std::int16_t>(n - 2); level >= 1; --level) {
-        DMLSTATUS st = walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
-        while (st == kFound) {
-            std::int16_t nearest = n;
-            bool linked = false;
-            DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
-            while (s == kFound) {
-                linked = true;
-                CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDRFROM"), GEN_OK);
-                std::int16_t l = GEN_GETOWNER16("PDRWORK,PDRTO");
-                if (l < nearest && l != level) nearest = l;
-                s = walk(DML_FINDNEXTMEMBER("PDRFROM"));
-            }
-            s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-            while (s == kFound) {
-                if (GEN_GETMEMBER16("PDSWORK,PDRTO") == 1) {
-                    linked = true;
-                    std::int16_t l = owner_level();
-                    if (l < nearest && l != level) nearest = l;
-                }
-                s = walk(DML_FINDNEXTMEMBER("PDRTO"));
-            }
-            if (linked && level + 1 < nearest)
-                GEN_PUTMEMBER16("PDRWORK,PDRECS", static_cast<std::int16_t>(nearest - 1));
-            st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level)));
-        }
-    }
+    OnDictionary d;
+    genflow::compact(d, n);
 }
 
 bool GEN_SETTLED(std::int16_t n) {
-    DMLSTATUS st = walk(DML_FINDFIRSTMEMBER("PDRECS"));
-    while (st == kFound) {
-        std::int16_t level = GEN_GETMEMBER16("PDRWORK,PDRECS");
-        GENKEY self = GEN_GETMEMBERKEY("PDRREF,PDRECS");
-        bool uncut = false;
-        std::int16_t highest = 0;
-        DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-        while (s == kFound) {
-            if (GEN_GETMEMBER16("PDSWORK,PDRTO") != 1) {
-                uncut = true;
-                std::int16_t l = owner_level();
-                if (l > highest && GEN_GETOWNERKEY("PDRREF,PDRFROM") != self) highest = l;
-            }
-            s = walk(DML_FINDNEXTMEMBER("PDRTO"));
-        }
-        std::int16_t want = !uncut ? 1 : highest > 0 ? static_cast<std::int16_t>(highest + 1) : 0;
-        if (level != want || level > n) return false;
-        st = walk(DML_FINDNEXTMEMBER("PDRECS"));
-    }
-    return true;
+    OnDictionary d;
+    return genflow::settled(d, n);
 }
 
-namespace {
-
-// The levelling's steps on the dictionary's work items.
-struct OnDictionary {
-    int count() const { return GEN_COUNT("PDRECS"); }
-    bool mark_roots() { return GEN_MARKROOTS(); }
-    bool propagate(std::int16_t level) { return GEN_PROPAGATE(level); }
-    GENBREAK break_cycle(std::int16_t n, GENRULES rules) { return GEN_BREAKCYCLE(n, rules); }
-    bool settled(std::int16_t n) { return GEN_SETTLED(n); }
-    void compact(std::int16_t n) { GEN_COMPACT(n); }
-    bool unreached() { return level_used(0); }
-    void free_unreached() { GEN_FREEUNREACHED(); }
-    void uncut_all() { uncut_sets(); }
-};
-
-} // namespace
+void GEN_FREEUNREACHED() {
+    OnDictionary d;
+    genflow::free_unreached(d);
+}
 
 bool GEN_ASSIGNLEVELS(std::int16_t& levels, GENRULES rules) {
     OnDictionary d;
     return genflow::assign_levels(d, levels, rules);
-}
-
-void GEN_FREEUNREACHED() {
-    std::int16_t fewest = 32767;
-    DBKEY chosen = 0;
-    DMLSTATUS st = walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(0)));
-    while (st == kFound) {
-        walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-        std::int16_t c = GEN_COUNT("PDRTO");
-        if (c < fewest) {
-            fewest = c;
-            CO_CHECKSTATUS(DML_GETMEMBERDBKEY("PDRECS", chosen), GEN_OK);
-        }
-        st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(0)));
-    }
-    CO_CHECKSTATUS(DML_FINDMEMBERBYDBKEY("PDRECS", chosen), GEN_OK);
-    DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-    while (s == kFound) {
-        GEN_PUTMEMBER16("PDSWORK,PDRTO", 1);
-        s = walk(DML_FINDNEXTMEMBER("PDRTO"));
-    }
 }
 
 bool GEN_LEVELSBY(std::int16_t& levels, GENRULES rules) {
@@ -318,6 +169,14 @@ bool GEN_LEVELSBY(std::int16_t& levels, GENRULES rules) {
 void GEN_LEVELSDML(std::int16_t& levels) {
     OnDictionary d;
     genflow::levels(d, levels);
+}
+
+std::int16_t GEN_BALANCE() {
+    walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
+    const std::int16_t owned = GEN_COUNT("PDRFROM");
+    walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
+    const std::int16_t membered = GEN_COUNT("PDRTO");
+    return static_cast<std::int16_t>(owned - membered);
 }
 
 // --- after the levelling ---------------------------------------------------------------
@@ -336,41 +195,17 @@ void GEN_RESTORESELFSETS() {
 }
 
 void GEN_WIDESTLEVEL(std::int16_t levels, std::int16_t& level, std::int16_t& width) {
-    auto count = [](std::int16_t l) {
+    OnDictionary d;
+    auto count = [&d](std::int16_t l) {
         std::int16_t c = 0;
-        DMLSTATUS st = CO_CHECKSTATUS(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(l)), GEN_OK);
-        while (st == kFound) {
+        for (bool at = d.first_held(l); at; at = d.next_on(l))
             ++c;
-            st = walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(l)));
-        }
         return c;
     };
     genflow::widest_level(levels, count, level, width);
 }
 
-namespace {
-
-// The records on a level, walked on the dictionary by PDRWORK.
-struct LevelOnDictionary {
-    bool first(std::int16_t level, bool strict) {
-        const DMLSTATUS st = DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(level));
-        return (strict ? CO_CHECKSTATUS(st, GEN_OK) : walk(st)) == kFound;
-    }
-    bool next(std::int16_t level) {
-        return walk(DML_FINDNEXTWITH("PDRWORK,PDRECS", GEN_VALUE(level))) == kFound;
-    }
-    bool opmas() {
-        std::array<std::uint8_t, 1> opmas{};
-        CO_CHECKSTATUS(DML_GETMEMBERITEM("PDROPMAS,PDRECS", opmas), GEN_OK);
-        return opmas[0] == 'Y';
-    }
-    int balance() { return ::balance(); }
-    void move(std::int16_t to) { GEN_PUTMEMBER16("PDRWORK,PDRECS", to); }
-};
-
-} // namespace
-
 void GEN_SPLITLEVEL(std::int16_t level, std::int16_t width) {
-    LevelOnDictionary c;
-    genflow::split_level(c, level, width);
+    OnDictionary d;
+    genflow::split_level(d, level, width);
 }

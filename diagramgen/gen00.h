@@ -29,6 +29,7 @@ void GEN_LEVELSDML(std::int16_t& levels);
 // above the gap into a record above it is cut.
 enum class GENRULES { AsWritten, Sound };
 
+// The steps below are those of gen00steps.h, run on the dictionary's work items.
 // Complete levelling by one rule set; false when the rules as written failed
 // (the dictionary then holds whatever they left).
 bool GEN_LEVELSBY(std::int16_t& levels, GENRULES rules);
@@ -50,3 +51,6 @@ bool GEN_SETTLED(std::int16_t n);
 void GEN_RESTORESELFSETS();
 void GEN_WIDESTLEVEL(std::int16_t levels, std::int16_t& level, std::int16_t& width);
 void GEN_SPLITLEVEL(std::int16_t level, std::int16_t width);
+// Owned minus membered sets of the current PDRECS record: the split moves the
+// records of the highest balance first.
+std::int16_t GEN_BALANCE();

@@ -1,37 +1,36 @@
 // gen00flow: the order of vorel2's levelling steps, the choice of the widest level
-// and the splitting of a level, written once over either way to reach the schema's graph: step by
-// step on the dictionary's work items (gen00) or on the in-memory copy (gen00mem, gen01bmem).
+// and the splitting of a level, written once over either way to reach the schema's graph: the
+// dictionary's work items (gen00) or the in-memory copy (gen00mem, gen01bmem).
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "diagramgen/gen00.h"
+#include "diagramgen/gen00steps.h"
 
 namespace genflow {
 
-// G gives the steps: count() (records of the schema), mark_roots(), propagate(level),
-// break_cycle(n, rules), settled(n), compact(n), unreached() (some record on level
-// 0), free_unreached() and uncut_all(), with the meanings of gen00.h.
+// G is the graph of gen00steps.h with count(), the member count of PDRECS.
 
 // One levelling pass; false when the rules as written failed.
 template <class G> bool assign_levels(G& g, std::int16_t& levels, GENRULES rules) {
     const int records = g.count();
-    if (!g.mark_roots()) return true;
+    if (!mark_roots(g)) return true;
     int level = 1;
     for (;;) {
-        if (g.propagate(static_cast<std::int16_t>(level))) {
+        if (propagate(g, static_cast<std::int16_t>(level))) {
             ++level;
             if (level > records) {
-                GENBREAK cut = g.break_cycle(static_cast<std::int16_t>(level), rules);
+                GENBREAK cut = break_cycle(g, static_cast<std::int16_t>(level), rules);
                 if (cut != GENBREAK::Cut && rules == GENRULES::AsWritten) return false;
                 level = 1;
-                if (rules == GENRULES::Sound) g.mark_roots();
+                if (rules == GENRULES::Sound) mark_roots(g);
             }
         } else {
             levels = static_cast<std::int16_t>(level);
-            if (rules == GENRULES::AsWritten && !g.settled(levels)) return false;
-            g.compact(levels);
+            if (rules == GENRULES::AsWritten && !settled(g, levels)) return false;
+            compact(g, levels);
             return true;
         }
     }
@@ -40,8 +39,8 @@ template <class G> bool assign_levels(G& g, std::int16_t& levels, GENRULES rules
 // Complete levelling by one rule set: passes until no record is left unreached.
 template <class G> bool levels_by(G& g, std::int16_t& levels, GENRULES rules) {
     if (!assign_levels(g, levels, rules)) return false;
-    while (g.unreached()) {
-        g.free_unreached();
+    while (unreached(g)) {
+        free_unreached(g);
         if (!assign_levels(g, levels, rules)) return false;
     }
     return true;
@@ -51,7 +50,7 @@ template <class G> bool levels_by(G& g, std::int16_t& levels, GENRULES rules) {
 template <class G> void levels(G& g, std::int16_t& levels) {
     const std::int16_t before = levels;
     if (levels_by(g, levels, GENRULES::AsWritten)) return;
-    g.uncut_all();
+    uncut_all(g);
     levels = before;
     levels_by(g, levels, GENRULES::Sound);
 }
@@ -77,9 +76,9 @@ void widest_level(std::int16_t levels, Count count, std::int16_t& level, std::in
 
 // Splits level (width records) by moving half of them to level + 1: operational
 // masters first, then those that own the most sets more than they are members of.
-// C walks the records on a level in PDRECS order: first(level, strict) (strict: the
-// level must hold one), next(level), and on the record reached opmas(), balance()
-// (owned minus membered sets) and move(to).
+// C walks the records on a level in PDRECS order: first_held(level) (the level must
+// hold one), first_on(level), next_on(level), and on the record reached opmas(),
+// balance() (owned minus membered sets) and put_level(to).
 template <class C> void split_level(C& c, std::int16_t level, std::int16_t width) {
     const std::int16_t half = static_cast<std::int16_t>(width / 2);
     const std::int16_t below = static_cast<std::int16_t>(level + 1);
@@ -87,9 +86,9 @@ template <class C> void split_level(C& c, std::int16_t level, std::int16_t width
     int largest = -32767, smallest = 32767;
 
     // Operational masters go first; the others' balances give the range to walk.
-    for (bool at = c.first(level, true); at && moved < half; at = c.next(level)) {
+    for (bool at = c.first_held(level); at && moved < half; at = c.next_on(level)) {
         if (c.opmas()) {
-            c.move(below);
+            c.put_level(below);
             ++moved;
         } else {
             const int d = c.balance();
@@ -102,9 +101,9 @@ template <class C> void split_level(C& c, std::int16_t level, std::int16_t width
     while (moved < half && largest >= smallest) {
         const std::int16_t before = moved;
         for (int d = largest; d >= smallest && moved < half; --d) {
-            for (bool at = c.first(level, false); at && moved < half; at = c.next(level)) {
+            for (bool at = c.first_on(level); at && moved < half; at = c.next_on(level)) {
                 if (c.balance() == d) {
-                    c.move(below);
+                    c.put_level(below);
                     ++moved;
                 }
             }

@@ -1,14 +1,13 @@
 // gen00mem: the levelling of vorel2 on an in-memory copy of the schema's graph. The
 // records (PDRECS order) and sets (PDSETS order, each record's PDRFROM and PDRTO in
-// their own orders) are read once, levelled by the rules of gen00, and every PDRWORK
-// and PDSWORK that changed is written back, so the dictionary ends as gen00 leaves it.
+// their own orders) are read once, levelled by the steps of gen00steps as gen00 runs
+// them on the dictionary, and every PDRWORK and PDSWORK that changed is written back,
+// so the dictionary ends as gen00 leaves it.
 #include <cstddef>
 #include <map>
 #include <vector>
 
 #include "base/CO000.h"
-#include "base/DS000.h"
-#include "base/DS004.h"
 #include "diagramgen/gen00.h"
 #include "diagramgen/gen00flow.h"
 #include "diagramgen/gen01a.h"
@@ -112,181 +111,93 @@ void store(const Graph& g) {
     }
 }
 
-class Levelling {
+// The graph of gen00steps.h on the copy: the current record, the positions in its
+// incoming and outgoing sets and in the schema's sets, and the member last found.
+class OnCopy {
   public:
-    explicit Levelling(Graph& g) : g_(g), records_(static_cast<int>(g.key.size())) {}
+    using Mark = int;
+    explicit OnCopy(Graph& g) : g_(g), records_(static_cast<int>(g.key.size())) {}
 
-    // The steps of genflow on the copy.
     int count() const { return g_.count; }
-    bool unreached() const { return used(0); }
 
-    void uncut_all() {
-        for (std::int16_t& c : g_.cut)
-            if (c == 1) c = 0;
+    bool first() {
+        r_ = 0;
+        return r_ < records_;
+    }
+    bool next() { return ++r_ < records_; }
+    bool first_on(std::int16_t level) {
+        r_ = 0;
+        return seek(level);
+    }
+    bool next_on(std::int16_t level) {
+        ++r_;
+        return seek(level);
+    }
+    std::int16_t level() const { return g_.level[r_]; }
+    void put_level(std::int16_t level) { g_.level[r_] = level; }
+    int self() const { return r_; }
+    Mark mark() const { return r_; }
+    void go(Mark r) { r_ = r; }
+
+    bool to_first() {
+        t_ = 0;
+        return t_ < g_.to[r_].size();
+    }
+    bool to_again() { return to_first(); }
+    bool to_next() { return ++t_ < g_.to[r_].size(); }
+    std::int16_t to_count() const { return static_cast<std::int16_t>(g_.to[r_].size() & 0xFFFF); }
+    std::int16_t to_cut() const { return g_.cut[g_.to[r_][t_]]; }
+    void put_to_cut(std::int16_t v) { g_.cut[g_.to[r_][t_]] = v; }
+    std::int16_t owner_level() {
+        o_ = g_.owner[g_.to[r_][t_]];
+        return g_.level[o_];
+    }
+    bool owner_is(int self) const { return g_.key[o_] == g_.key[self]; }
+
+    bool from_first() {
+        f_ = 0;
+        return f_ < g_.from[r_].size();
+    }
+    bool from_next() { return ++f_ < g_.from[r_].size(); }
+    std::int16_t from_cut() const { return g_.cut[g_.from[r_][f_]]; }
+    void find_member() { m_ = g_.member[g_.from[r_][f_]]; }
+    std::int16_t member_level() const { return g_.level[m_]; }
+    void put_member_level(std::int16_t level) { g_.level[m_] = level; }
+    bool member_is(int self) const { return g_.key[m_] == g_.key[self]; }
+
+    bool sets_any() const { return !g_.cut.empty(); }
+    bool cut_first() {
+        s_ = 0;
+        return seek_cut();
+    }
+    bool cut_next() {
+        ++s_;
+        return seek_cut();
+    }
+    void uncut() { g_.cut[s_] = 0; }
+    void find_set_member() { m_ = g_.member[s_]; }
+    bool member_open() const {
+        for (int t : g_.to[m_])
+            if (g_.cut[t] == 0) return true;
+        return false;
     }
 
   private:
+    bool seek(std::int16_t level) {
+        while (r_ < records_ && g_.level[r_] != level)
+            ++r_;
+        return r_ < records_;
+    }
+    bool seek_cut() {
+        while (s_ < g_.cut.size() && g_.cut[s_] != 1)
+            ++s_;
+        return s_ < g_.cut.size();
+    }
+
     Graph& g_;
     const int records_;
-
-    std::int16_t owner_level(int s) const { return g_.level[g_.owner[s]]; }
-
-    bool used(std::int16_t level) const {
-        for (std::int16_t l : g_.level)
-            if (l == level) return true;
-        return false;
-    }
-
-  public:
-    bool mark_roots() {
-        bool any = false;
-        for (int r = 0; r < records_; ++r) {
-            bool root = g_.to[r].empty();
-            g_.level[r] = root ? 1 : 0;
-            any = any || root;
-        }
-        for (std::size_t s = 0; s < g_.cut.size(); ++s) {
-            if (g_.cut[s] != 1) continue;
-            const int m = g_.member[s];
-            bool open = false;
-            for (int t : g_.to[m])
-                if (g_.cut[t] == 0) open = true;
-            if (!open) {
-                g_.level[m] = 1;
-                any = true;
-            }
-        }
-        return any;
-    }
-
-    bool propagate(std::int16_t level) {
-        const std::int16_t next = static_cast<std::int16_t>(level + 1);
-        bool pushed = false;
-        for (int r = 0; r < records_; ++r) {
-            if (g_.level[r] != level) continue;
-            for (int s : g_.from[r]) {
-                if (g_.cut[s] == 1) continue;
-                const int m = g_.member[s];
-                if (g_.key[m] != g_.key[r]) {
-                    g_.level[m] = next;
-                    pushed = true;
-                }
-            }
-        }
-        return pushed;
-    }
-
-    bool cut_from_above(std::int16_t gap) {
-        for (int r = 0; r < records_; ++r) {
-            if (g_.level[r] <= gap) continue;
-            for (int s : g_.to[r]) {
-                if (g_.cut[s] == 1) continue;
-                if (owner_level(s) > gap && g_.key[g_.owner[s]] != g_.key[r]) {
-                    g_.cut[s] = 1;
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    GENBREAK break_cycle(std::int16_t n, GENRULES rules) {
-        const bool sound = rules == GENRULES::Sound;
-        DS_WRITEAT(12, 25, DS_ATTR[11], "Cycle detected - eliminating... ");
-
-        std::vector<bool> held(static_cast<std::size_t>(n > 0 ? n : 0), false);
-        for (std::int16_t l : g_.level)
-            if (l > 0 && l < n) held[l] = true;
-        std::int16_t gap = static_cast<std::int16_t>(n - 1);
-        while (gap > 0 && held[gap])
-            --gap;
-
-        int entry = -1;
-        for (int r = 0; r < records_ && entry < 0; ++r) {
-            if (g_.level[r] <= gap) continue;
-            if (static_cast<std::int16_t>(g_.to[r].size() & 0xFFFF) < 2 || g_.from[r].empty())
-                continue;
-            bool below = false, above = false;
-            for (int s : g_.to[r]) {
-                bool cut = g_.cut[s] == 1;
-                std::int16_t level = owner_level(s);
-                if (level < gap && (!sound || level >= 1)) below = true;
-                if (level > gap && (!sound || !cut)) above = true;
-            }
-            if (below && above) entry = r;
-        }
-
-        if (entry >= 0) {
-            for (int s : g_.to[entry]) {
-                if (g_.cut[s] != 1 && owner_level(s) >= gap) {
-                    g_.cut[s] = 1;
-                    return GENBREAK::Cut;
-                }
-            }
-            if (!sound) return GENBREAK::PastEnd;
-        } else if (!sound) {
-            return GENBREAK::NoEntry;
-        }
-        return cut_from_above(gap) ? GENBREAK::Cut : GENBREAK::NoEntry;
-    }
-
-    void compact(std::int16_t n) {
-        for (std::int16_t level = static_cast<std::int16_t>(n - 2); level >= 1; --level) {
-            for (int r = 0; r < records_; ++r) {
-                if (g_.level[r] != level) continue;
-                std::int16_t nearest = n;
-                bool linked = false;
-                for (int s : g_.from[r]) {
-                    linked = true;
-                    std::int16_t l = g_.level[g_.member[s]];
-                    if (l < nearest && l != level) nearest = l;
-                }
-                for (int s : g_.to[r]) {
-                    if (g_.cut[s] != 1) continue;
-                    linked = true;
-                    std::int16_t l = owner_level(s);
-                    if (l < nearest && l != level) nearest = l;
-                }
-                if (linked && level + 1 < nearest)
-                    g_.level[r] = static_cast<std::int16_t>(nearest - 1);
-            }
-        }
-    }
-
-    bool settled(std::int16_t n) const {
-        for (int r = 0; r < records_; ++r) {
-            const std::int16_t level = g_.level[r];
-            bool uncut = false;
-            std::int16_t highest = 0;
-            for (int s : g_.to[r]) {
-                if (g_.cut[s] == 1) continue;
-                uncut = true;
-                std::int16_t l = owner_level(s);
-                if (l > highest && g_.key[g_.owner[s]] != g_.key[r]) highest = l;
-            }
-            std::int16_t want = !uncut        ? 1
-                                : highest > 0 ? static_cast<std::int16_t>(highest + 1)
-                                              : 0;
-            if (level != want || level > n) return false;
-        }
-        return true;
-    }
-
-    void free_unreached() {
-        std::int16_t fewest = 32767;
-        int chosen = -1;
-        for (int r = 0; r < records_; ++r) {
-            if (g_.level[r] != 0) continue;
-            std::int16_t c = static_cast<std::int16_t>(g_.to[r].size() & 0xFFFF);
-            if (c < fewest) {
-                fewest = c;
-                chosen = r;
-            }
-        }
-        if (chosen < 0) return;
-        for (int s : g_.to[chosen])
-            g_.cut[s] = 1;
-    }
+    int r_ = 0, o_ = 0, m_ = 0; // current record, owner and member found
+    std::size_t t_ = 0, f_ = 0, s_ = 0;
 };
 
 } // namespace
@@ -297,8 +208,8 @@ void GEN_LEVELS(std::int16_t& levels) {
         GEN_LEVELSDML(levels);
         return;
     }
-    Levelling run(g);
-    genflow::levels(run, levels);
+    OnCopy copy(g);
+    genflow::levels(copy, levels);
     store(g);
     // The step-by-step levelling ends on this miss.
     walk(DML_FINDFIRSTWITH("PDRWORK,PDRECS", GEN_VALUE(0)));

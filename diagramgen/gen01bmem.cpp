@@ -34,11 +34,7 @@ class Levels {
             CO_CHECKSTATUS(DML_GETMEMBER("PDRECS", area), GEN_OK);
             level_.push_back(static_cast<std::int16_t>(plat::rtl::get16(area, lay::kPdrWork)));
             opmas_.push_back(area[lay::kPdrOpmas] == 'Y');
-            walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
-            const std::int16_t owned = GEN_COUNT("PDRFROM");
-            walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
-            const std::int16_t membered = GEN_COUNT("PDRTO");
-            balance_.push_back(static_cast<std::int16_t>(owned - membered));
+            balance_.push_back(GEN_BALANCE());
             st = walk(DML_FINDNEXTMEMBER("PDRECS"));
         }
         stored_ = level_;
@@ -95,11 +91,12 @@ class Levels {
     struct LevelOnCopy {
         Levels& l;
         std::size_t r = 0;
-        bool first(std::int16_t level, bool) {
+        bool first_on(std::int16_t level) {
             r = 0;
             return seek(level);
         }
-        bool next(std::int16_t level) {
+        bool first_held(std::int16_t level) { return first_on(level); }
+        bool next_on(std::int16_t level) {
             ++r;
             return seek(level);
         }
@@ -110,7 +107,7 @@ class Levels {
         }
         bool opmas() const { return l.opmas_[r]; }
         int balance() const { return l.balance_[r]; }
-        void move(std::int16_t to) { l.level_[r] = to; }
+        void put_level(std::int16_t to) { l.level_[r] = to; }
     };
 
     std::vector<std::int16_t> level_, stored_, balance_;
