@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace plat::dbm {
 
@@ -17,6 +18,7 @@ namespace {
 
 enum Stmt : std::size_t {
     sBegin,
+    sBeginRead,
     sCommit,
     sRollback,
     sRecGet,
@@ -54,6 +56,7 @@ enum Stmt : std::size_t {
 
 const char* const kSql[sStmtCount] = {
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
     "SELECT rtype, data FROM rec WHERE dbkey=?1",
@@ -328,6 +331,7 @@ std::unique_ptr<Store> Store::create(const std::string& path, std::string& error
 }
 
 Store::~Store() {
+    if (!stmts_.empty() && stmts_[sCommit]) end_read();
     for (sqlite3_stmt* s : stmts_)
         sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
@@ -360,9 +364,43 @@ void Store::check(int rc, const char* what) {
     throw StoreError{st, std::string(what) + ": " + sqlite3_errmsg(db_)};
 }
 
+namespace {
+long coarse_ms() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+} // namespace
+
 void Store::begin() {
+    end_read();
     Use u(stmts_[sBegin]);
     check(u.step(), "begin");
+}
+
+void Store::hold_read() {
+    const long now = coarse_ms();
+    if (reading_) {
+        if (now - read_since_ms_ < read_bound_ms_) return;
+        end_read();
+    }
+    if (!sqlite3_get_autocommit(db_)) return;
+    Use u(stmts_[sBeginRead]);
+    check(u.step(), "begin");
+    reading_ = true;
+    read_since_ms_ = now;
+}
+
+void Store::end_read() noexcept {
+    if (!reading_) return;
+    reading_ = false;
+    if (sqlite3_get_autocommit(db_)) return;
+    int rc;
+    {
+        Use u(stmts_[sCommit]);
+        rc = u.step();
+    }
+    if (rc != SQLITE_DONE) rollback();
 }
 
 void Store::commit() {
@@ -371,6 +409,7 @@ void Store::commit() {
 }
 
 void Store::rollback() noexcept {
+    reading_ = false;
     if (sqlite3_get_autocommit(db_)) return;
     Use u(stmts_[sRollback]);
     u.step();

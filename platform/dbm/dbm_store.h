@@ -59,10 +59,19 @@ class Store {
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // Transactions: one per changing operation.
+    // Transactions: one per changing operation. begin ends the read transaction.
     void begin();
     void commit();
     void rollback() noexcept;
+    // The read transaction that consecutive reads share: hold_read starts one
+    // unless one younger than the time bound is open; end_read ends it (before
+    // a change, before EXEC, at a wait for a key). Another process's changes
+    // are seen once it has ended.
+    void hold_read();
+    void end_read() noexcept;
+    // The time bound (tests set another).
+    static constexpr long kReadBoundMs = 50;
+    void set_read_bound(long ms) { read_bound_ms_ = ms; }
 
     // Records.
     std::optional<Record> record(DBKEY k);
@@ -140,6 +149,9 @@ class Store {
     sqlite3* db_ = nullptr;
     std::string path_;
     bool read_only_ = false;
+    bool reading_ = false;   // a read transaction of hold_read is open
+    long read_since_ms_ = 0; // when it began (coarse monotonic clock)
+    long read_bound_ms_ = kReadBoundMs;
     std::vector<sqlite3_stmt*> stmts_;
 };
 
