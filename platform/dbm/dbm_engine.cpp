@@ -249,14 +249,9 @@ void Engine::place(SetId s, DBKEY owner, DBKEY member, TypeId t, std::span<const
         if (at_end) {
             if (auto l = store_->last(s, owner)) lo = order_number(l->order);
         } else {
-            std::optional<Bytes> a;
-            if (after) a = store_->order_of(s, owner, after);
-            if (a) {
-                lo = order_number(*a);
-                if (auto n = store_->next(s, owner, after)) hi = order_number(n->order);
-            } else if (auto f = store_->first(s, owner)) {
-                hi = order_number(f->order);
-            }
+            Store::Gap g = store_->gap_after(s, owner, after);
+            if (g.lo) lo = order_number(*g.lo);
+            if (g.hi) hi = order_number(*g.hi);
         }
         if (auto x = between(lo, hi)) {
             Bytes order;

@@ -41,6 +41,7 @@ enum Stmt : std::size_t {
     sPriorFrom,
     sAtOrAfter,
     sOrderOf,
+    sGapAfter,
     sLastInRange,
     sCount,
     sMembers,
@@ -88,6 +89,9 @@ const char* const kSql[sStmtCount] = {
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey >= ?3 "
     "ORDER BY skey LIMIT 1",
     "SELECT skey FROM mem WHERE member=?3 AND set_id=?1 AND owner=?2",
+    "SELECT a.lo, (SELECT m.skey FROM mem m WHERE m.set_id=?1 AND m.owner=?2 AND "
+    "m.skey > coalesce(a.lo, x'') ORDER BY m.skey LIMIT 1) FROM (SELECT (SELECT skey FROM mem "
+    "WHERE member=?3 AND set_id=?1 AND owner=?2) AS lo) a",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey >= ?3 AND "
     "skey <= ?4 ORDER BY skey DESC LIMIT 1",
     "SELECT count(*) FROM mem WHERE set_id=?1 AND owner=?2",
@@ -593,6 +597,18 @@ std::optional<Bytes> Store::order_of(SetId s, DBKEY owner, DBKEY member) {
     check(rc, "membership");
     if (rc != SQLITE_ROW) return std::nullopt;
     return u.col_b(0);
+}
+
+Store::Gap Store::gap_after(SetId s, DBKEY owner, DBKEY after) {
+    Use u(stmts_[sGapAfter]);
+    u.i(1, s).i(2, owner).i(3, after);
+    int rc = u.step();
+    check(rc, "membership");
+    Gap g;
+    if (rc != SQLITE_ROW) return g;
+    if (sqlite3_column_type(stmts_[sGapAfter], 0) != SQLITE_NULL) g.lo = u.col_b(0);
+    if (sqlite3_column_type(stmts_[sGapAfter], 1) != SQLITE_NULL) g.hi = u.col_b(1);
+    return g;
 }
 
 std::optional<Member> Store::last_in_range(SetId s, DBKEY owner, const Bytes& lo, const Bytes& hi) {

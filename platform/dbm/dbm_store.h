@@ -105,6 +105,13 @@ class Store {
     std::optional<Member> at_or_after(SetId s, DBKEY owner, const Bytes& order);
     std::optional<Member> last_in_range(SetId s, DBKEY owner, const Bytes& lo, const Bytes& hi);
     std::optional<Bytes> order_of(SetId s, DBKEY owner, DBKEY member);
+    // Where a member placed after `after` goes, in one statement: lo the order of
+    // after (none when it is 0 or not in the occurrence), hi the next order after
+    // lo (the first member's when lo is none; none at the end).
+    struct Gap {
+        std::optional<Bytes> lo, hi;
+    };
+    Gap gap_after(SetId s, DBKEY owner, DBKEY after);
     std::uint32_t count(SetId s, DBKEY owner);
     std::vector<Member> members(SetId s, DBKEY owner);
     // Members with their data, in order, after the member `after` (from the
