@@ -625,20 +625,10 @@ DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
             keyed.push_back(sid);
     }
     if (keyed.empty()) {
-        // One statement: the item's bytes written into the stored area, unless
-        // the item holds them already.
+        // One statement: the item's bytes written into the stored area.
         const RecordDef& rd = record_def(item->type);
         Bytes area(rd.size, 0);
-        const bool fits = plat::dbm::put_item(*item->item, a.in, area);
-        bool same = false;
-        if (fits)
-            store_->read(k, [&](TypeId t, std::span<const std::uint8_t> data) {
-                const std::size_t at = item->item->offset, n = item->item->span();
-                same = t == item->type && data.size() >= rd.size &&
-                       std::equal(area.begin() + at, area.begin() + at + n, data.begin() + at);
-            });
-        if (same) return status::kOk;
-        if (fits &&
+        if (plat::dbm::put_item(*item->item, a.in, area) &&
             store_->splice_record(k, item->type, rd.size, item->item->offset,
                                   std::span(area).subspan(item->item->offset, item->item->span())))
             return status::kOk;
