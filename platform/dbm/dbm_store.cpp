@@ -245,6 +245,15 @@ std::uint64_t order_number(const Bytes& order) {
 }
 
 std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::string& error) {
+    return open_file(path, mode, true, error);
+}
+
+bool Store::verify(const std::string& path, std::string& error) {
+    return open_file(path, Mode::ReadOnly, false, error) != nullptr;
+}
+
+std::unique_ptr<Store> Store::open_file(const std::string& path, Mode mode, bool prepare,
+                                        std::string& error) {
     struct stat sb {};
     if (::stat(path.c_str(), &sb) != 0) {
         error = "no dictionary file " + path;
@@ -307,7 +316,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::stri
         return nullptr;
     }
     if (!exec(st->db_, std::string("PRAGMA synchronous=") + sync_setting(), why) ||
-        !st->prepare_all(why)) {
+        (prepare && !st->prepare_all(why))) {
         error = path + " is a damaged dictionary (" + why + ")";
         return nullptr;
     }

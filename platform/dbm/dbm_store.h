@@ -48,6 +48,9 @@ class Store {
     // dictionary, of another format version or made with another schema is
     // refused without being changed; error says why.
     static std::unique_ptr<Store> open(const std::string& path, Mode mode, std::string& error);
+    // The same checks of the file, read-only and without readying the statements
+    // (whether a program may sign on to it).
+    static bool verify(const std::string& path, std::string& error);
     // Creates a new, empty dictionary file (the loader's first step).
     static std::unique_ptr<Store> create(const std::string& path, std::string& error);
 
@@ -149,6 +152,8 @@ class Store {
 
   private:
     Store() = default;
+    static std::unique_ptr<Store> open_file(const std::string& path, Mode mode, bool prepare,
+                                            std::string& error);
     bool prepare_all(std::string& error);
     void check(int rc, const char* what);
 
