@@ -164,6 +164,23 @@ TEST(BufferedFiles, WrittenOnEveryWayOut) {
     }
 }
 
+// Naming another file while one is open closes it with what it buffered.
+TEST(BufferedFiles, AssignOnAnOpenFileKeepsWhatWasWritten) {
+    TempDir tmp;
+    rtl::TypedFile t(4, OnIoError::SetResult);
+    t.assign("A.DM");
+    ASSERT_TRUE(t.rewrite());
+    ASSERT_TRUE(t.write(record(4, 1)));
+    t.assign("B.DM");
+    EXPECT_EQ(TempDir::read_file("A.DM").size(), 4u);
+    rtl::TextFile x(OnIoError::SetResult);
+    x.assign("A.TXT");
+    ASSERT_TRUE(x.rewrite());
+    ASSERT_TRUE(x.write_line("kept"));
+    x.assign("B.TXT");
+    EXPECT_EQ(TempDir::read_file("A.TXT"), "kept\r\n");
+}
+
 TEST(BufferedFiles, AWriteErrorShowsAtTheWriteThatFlushes) {
     TempDir tmp;
     rtl::TypedFile f(100, OnIoError::SetResult);
