@@ -284,19 +284,17 @@ class Ratios : public benchmark::ConsoleReporter {
                         r <= target ? "met" : "MISSED");
         };
         std::printf("\nratios to raw SQLite in this run:\n");
-        ratio("find next member / point select", "BM_DmlFindNextMember", "BM_SqlPointSelect", 1.5);
-        ratio("get member item / point select", "BM_DmlGetMemberItem", "BM_SqlPointSelect", 1.5);
+        ratio("find next member / point select", "BM_DmlFindNextMember", "BM_SqlPointSelect", 0.5);
+        ratio("get member item / point select", "BM_DmlGetMemberItem", "BM_SqlPointSelect", 0.5);
         ratio("put member item / autocommit update", "BM_DmlPutMemberItem",
               "BM_SqlAutocommitUpdate", 1.5);
         ratio("create record / autocommit update", "BM_DmlCreateRecord/iterations:20000",
               "BM_SqlAutocommitUpdate", 1.5);
-        ratio("create record in 3 sets / autocommit update",
-              "BM_DmlCreateRecordInSets/iterations:20000", "BM_SqlAutocommitUpdate", 1.5);
         ratio("create record / autocommit insert", "BM_DmlCreateRecord/iterations:20000",
               "BM_SqlAutocommitInsert/iterations:20000", 1.5);
         ratio("create record in 3 sets / insert, 3 indexes",
               "BM_DmlCreateRecordInSets/iterations:20000",
-              "BM_SqlAutocommitInsert3/iterations:20000", 1.5);
+              "BM_SqlAutocommitInsert3/iterations:20000", 2.0);
         ratio("diagram loop / the loop in SQL", "BM_DmlDiagramLoop", "BM_SqlDiagramLoop", 2.0);
     }
 

@@ -4,7 +4,7 @@
 # -DKORVELDIN_WERROR=ON: warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libncurses-dev googletest libgtest-dev libbenchmark-dev tmux"
+PACKAGES="cmake ninja-build g++ pkg-config libsqlite3-dev libncurses-dev googletest libgtest-dev libbenchmark-dev tmux graphviz"
 missing=""
 for p in $PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -39,6 +39,7 @@ void empty_poll() {
     if (!kbd_empty()) return;
     if (++cp.poll_run >= 2) {
         cp.poll_run = 0;
+        machine::handover(machine::Handover::KeyWait);
         if (current) current->wait();
     }
 }
@@ -53,6 +54,7 @@ void key_taken() {
 void wait_for_key() {
     if (current) current->poll();
     while (kbd_empty()) {
+        machine::handover(machine::Handover::KeyWait);
         if (!current) {
             std::fputs("? Error: no keyboard\n", stderr);
             machine::unwind_exit(1);

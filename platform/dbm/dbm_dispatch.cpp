@@ -6,6 +6,7 @@
 #include "platform/dbm/dbm_runit.h"
 #include "platform/dbm/dbm_trace.h"
 #include "platform/dbm/dml.h"
+#include "platform/machine/machine.h"
 #include "platform/settings/settings.h"
 
 namespace plat::dbm {
@@ -19,6 +20,13 @@ namespace {
 std::unique_ptr<Engine>& unit() {
     static std::unique_ptr<Engine> e;
     return e;
+}
+
+// Before EXEC and at a wait for a key the read transaction ends: the parent
+// sees the child's changes when EXEC returns, and another process's from the
+// first read after the wait.
+void end_read_at_handover(machine::Handover) {
+    if (Engine* e = unit().get()) e->store().end_read();
 }
 
 } // namespace
@@ -40,6 +48,7 @@ Engine* run_unit() {
 bool open_run_unit(const std::string& path, std::string& error, Store::Mode mode) {
     unit().reset();
     unit() = Engine::open(path, error, mode);
+    machine::add_handover_hook(end_read_at_handover);
     return unit() != nullptr;
 }
 
@@ -63,7 +72,8 @@ DMLSTATUS dml_call(std::uint16_t o, DmlArgs& args) {
         return plat::dbm::dml_invoke(plat::dbm::dml_call, plat::dbm::op::K DML_ARGS_ ARGS);        \
     }
 #define DML_ARGS_(...) __VA_OPT__(, ) __VA_ARGS__
-#define DML_DEFINE_ROW_(NAME, K, NUM, SHAPE, HANDLER) DML_SHAPE_##SHAPE(DML_DEFINE_FN_, NAME, K)
+#define DML_DEFINE_ROW_(NAME, K, NUM, SHAPE, KIND, HANDLER)                                        \
+    DML_SHAPE_##SHAPE(DML_DEFINE_FN_, NAME, K)
 DML_OPERATIONS(DML_DEFINE_ROW_)
 #undef DML_DEFINE_ROW_
 #undef DML_ARGS_

@@ -1,6 +1,6 @@
 // The database manager stand-in's operations and the run unit's currency.
 // Every changing operation is one SQLite transaction, committed before the
-// operation returns.
+// operation returns; consecutive reads share one read transaction (dbm_store.h).
 //
 // clang-format off
 // Currency. CR: the run unit's current record; O(S), M(S): the current owner and
@@ -147,10 +147,15 @@ DMLSTATUS Engine::call(std::uint16_t op, DmlArgs& a) {
 
 DMLSTATUS Engine::dispatch(std::uint16_t o, DmlArgs& a) {
     switch (o) {
-#define DBM_CASE_(NAME, K, NUM, SHAPE, HANDLER)                                                    \
-    case op::K: return HANDLER;
+// A read runs in the run unit's read transaction; a change ends it first.
+#define DBM_KIND_Read store_->hold_read()
+#define DBM_KIND_Change store_->end_read()
+#define DBM_CASE_(NAME, K, NUM, SHAPE, KIND, HANDLER)                                              \
+    case op::K: DBM_KIND_##KIND; return HANDLER;
         DML_OPERATIONS(DBM_CASE_)
 #undef DBM_CASE_
+#undef DBM_KIND_Change
+#undef DBM_KIND_Read
     default: return status::kBadOperation;
     }
 }
@@ -244,14 +249,9 @@ void Engine::place(SetId s, DBKEY owner, DBKEY member, TypeId t, std::span<const
         if (at_end) {
             if (auto l = store_->last(s, owner)) lo = order_number(l->order);
         } else {
-            std::optional<Bytes> a;
-            if (after) a = store_->order_of(s, owner, after);
-            if (a) {
-                lo = order_number(*a);
-                if (auto n = store_->next(s, owner, after)) hi = order_number(n->order);
-            } else if (auto f = store_->first(s, owner)) {
-                hi = order_number(f->order);
-            }
+            Store::Gap g = store_->gap_after(s, owner, after);
+            if (g.lo) lo = order_number(*g.lo);
+            if (g.hi) hi = order_number(*g.hi);
         }
         if (auto x = between(lo, hi)) {
             Bytes order;

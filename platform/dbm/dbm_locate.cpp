@@ -51,7 +51,7 @@ void note_machine_activity() {
 bool install_manager() {
     if (!m::attached()) return false;
     std::string why;
-    if (!Store::open(dictionary_path(), Store::Mode::ReadOnly, why)) return false;
+    if (!Store::verify(dictionary_path(), why)) return false;
     const std::uint16_t a = m::kDbmSegA, b = m::kDbmSegB;
     put_word(para(a, kDataSegWord), a);
     put_word(para(b, kEntryOffWord), m::kNativeDbm);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace plat::dbm {
 
@@ -17,6 +18,7 @@ namespace {
 
 enum Stmt : std::size_t {
     sBegin,
+    sBeginRead,
     sCommit,
     sRollback,
     sRecGet,
@@ -39,6 +41,7 @@ enum Stmt : std::size_t {
     sPriorFrom,
     sAtOrAfter,
     sOrderOf,
+    sGapAfter,
     sLastInRange,
     sCount,
     sMembers,
@@ -54,6 +57,7 @@ enum Stmt : std::size_t {
 
 const char* const kSql[sStmtCount] = {
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
     "SELECT rtype, data FROM rec WHERE dbkey=?1",
@@ -85,6 +89,9 @@ const char* const kSql[sStmtCount] = {
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey >= ?3 "
     "ORDER BY skey LIMIT 1",
     "SELECT skey FROM mem WHERE member=?3 AND set_id=?1 AND owner=?2",
+    "SELECT a.lo, (SELECT m.skey FROM mem m WHERE m.set_id=?1 AND m.owner=?2 AND "
+    "m.skey > coalesce(a.lo, x'') ORDER BY m.skey LIMIT 1) FROM (SELECT (SELECT skey FROM mem "
+    "WHERE member=?3 AND set_id=?1 AND owner=?2) AS lo) a",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 AND skey >= ?3 AND "
     "skey <= ?4 ORDER BY skey DESC LIMIT 1",
     "SELECT count(*) FROM mem WHERE set_id=?1 AND owner=?2",
@@ -238,6 +245,15 @@ std::uint64_t order_number(const Bytes& order) {
 }
 
 std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::string& error) {
+    return open_file(path, mode, true, error);
+}
+
+bool Store::verify(const std::string& path, std::string& error) {
+    return open_file(path, Mode::ReadOnly, false, error) != nullptr;
+}
+
+std::unique_ptr<Store> Store::open_file(const std::string& path, Mode mode, bool prepare,
+                                        std::string& error) {
     struct stat sb {};
     if (::stat(path.c_str(), &sb) != 0) {
         error = "no dictionary file " + path;
@@ -300,7 +316,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, Mode mode, std::stri
         return nullptr;
     }
     if (!exec(st->db_, std::string("PRAGMA synchronous=") + sync_setting(), why) ||
-        !st->prepare_all(why)) {
+        (prepare && !st->prepare_all(why))) {
         error = path + " is a damaged dictionary (" + why + ")";
         return nullptr;
     }
@@ -328,6 +344,7 @@ std::unique_ptr<Store> Store::create(const std::string& path, std::string& error
 }
 
 Store::~Store() {
+    if (!stmts_.empty() && stmts_[sCommit]) end_read();
     for (sqlite3_stmt* s : stmts_)
         sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
@@ -360,9 +377,43 @@ void Store::check(int rc, const char* what) {
     throw StoreError{st, std::string(what) + ": " + sqlite3_errmsg(db_)};
 }
 
+namespace {
+long coarse_ms() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+} // namespace
+
 void Store::begin() {
+    end_read();
     Use u(stmts_[sBegin]);
     check(u.step(), "begin");
+}
+
+void Store::hold_read() {
+    const long now = coarse_ms();
+    if (reading_) {
+        if (now - read_since_ms_ < read_bound_ms_) return;
+        end_read();
+    }
+    if (!sqlite3_get_autocommit(db_)) return;
+    Use u(stmts_[sBeginRead]);
+    check(u.step(), "begin");
+    reading_ = true;
+    read_since_ms_ = now;
+}
+
+void Store::end_read() noexcept {
+    if (!reading_) return;
+    reading_ = false;
+    if (sqlite3_get_autocommit(db_)) return;
+    int rc;
+    {
+        Use u(stmts_[sCommit]);
+        rc = u.step();
+    }
+    if (rc != SQLITE_DONE) rollback();
 }
 
 void Store::commit() {
@@ -371,6 +422,7 @@ void Store::commit() {
 }
 
 void Store::rollback() noexcept {
+    reading_ = false;
     if (sqlite3_get_autocommit(db_)) return;
     Use u(stmts_[sRollback]);
     u.step();
@@ -554,6 +606,18 @@ std::optional<Bytes> Store::order_of(SetId s, DBKEY owner, DBKEY member) {
     check(rc, "membership");
     if (rc != SQLITE_ROW) return std::nullopt;
     return u.col_b(0);
+}
+
+Store::Gap Store::gap_after(SetId s, DBKEY owner, DBKEY after) {
+    Use u(stmts_[sGapAfter]);
+    u.i(1, s).i(2, owner).i(3, after);
+    int rc = u.step();
+    check(rc, "membership");
+    Gap g;
+    if (rc != SQLITE_ROW) return g;
+    if (sqlite3_column_type(stmts_[sGapAfter], 0) != SQLITE_NULL) g.lo = u.col_b(0);
+    if (sqlite3_column_type(stmts_[sGapAfter], 1) != SQLITE_NULL) g.hi = u.col_b(1);
+    return g;
 }
 
 std::optional<Member> Store::last_in_range(SetId s, DBKEY owner, const Bytes& lo, const Bytes& hi) {

@@ -48,6 +48,9 @@ class Store {
     // dictionary, of another format version or made with another schema is
     // refused without being changed; error says why.
     static std::unique_ptr<Store> open(const std::string& path, Mode mode, std::string& error);
+    // The same checks of the file, read-only and without readying the statements
+    // (whether a program may sign on to it).
+    static bool verify(const std::string& path, std::string& error);
     // Creates a new, empty dictionary file (the loader's first step).
     static std::unique_ptr<Store> create(const std::string& path, std::string& error);
 
@@ -59,10 +62,19 @@ class Store {
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // Transactions: one per changing operation.
+    // Transactions: one per changing operation. begin ends the read transaction.
     void begin();
     void commit();
     void rollback() noexcept;
+    // The read transaction that consecutive reads share: hold_read starts one
+    // unless one younger than the time bound is open; end_read ends it (before
+    // a change, before EXEC, at a wait for a key). Another process's changes
+    // are seen once it has ended.
+    void hold_read();
+    void end_read() noexcept;
+    // The time bound (tests set another).
+    static constexpr long kReadBoundMs = 50;
+    void set_read_bound(long ms) { read_bound_ms_ = ms; }
 
     // Records.
     std::optional<Record> record(DBKEY k);
@@ -96,6 +108,13 @@ class Store {
     std::optional<Member> at_or_after(SetId s, DBKEY owner, const Bytes& order);
     std::optional<Member> last_in_range(SetId s, DBKEY owner, const Bytes& lo, const Bytes& hi);
     std::optional<Bytes> order_of(SetId s, DBKEY owner, DBKEY member);
+    // Where a member placed after `after` goes, in one statement: lo the order of
+    // after (none when it is 0 or not in the occurrence), hi the next order after
+    // lo (the first member's when lo is none; none at the end).
+    struct Gap {
+        std::optional<Bytes> lo, hi;
+    };
+    Gap gap_after(SetId s, DBKEY owner, DBKEY after);
     std::uint32_t count(SetId s, DBKEY owner);
     std::vector<Member> members(SetId s, DBKEY owner);
     // Members with their data, in order, after the member `after` (from the
@@ -133,6 +152,8 @@ class Store {
 
   private:
     Store() = default;
+    static std::unique_ptr<Store> open_file(const std::string& path, Mode mode, bool prepare,
+                                            std::string& error);
     bool prepare_all(std::string& error);
     void check(int rc, const char* what);
 
@@ -140,6 +161,9 @@ class Store {
     sqlite3* db_ = nullptr;
     std::string path_;
     bool read_only_ = false;
+    bool reading_ = false;   // a read transaction of hold_read is open
+    long read_since_ms_ = 0; // when it began (coarse monotonic clock)
+    long read_bound_ms_ = kReadBoundMs;
     std::vector<sqlite3_stmt*> stmts_;
 };
 

@@ -44,7 +44,7 @@ constexpr DMLSTATUS kReadOnly = 213;     // a change to a dictionary opened read
 
 // Operation numbers of the manager's entry.
 namespace op {
-#define DML_OP_CONSTANT_(NAME, K, NUM, SHAPE, HANDLER) constexpr std::uint16_t K = NUM;
+#define DML_OP_CONSTANT_(NAME, K, NUM, SHAPE, KIND, HANDLER) constexpr std::uint16_t K = NUM;
 DML_OPERATIONS(DML_OP_CONSTANT_)
 #undef DML_OP_CONSTANT_
 } // namespace op
@@ -69,7 +69,7 @@ struct DmlOperation {
     DmlShape shape;
 };
 inline constexpr DmlOperation kDmlOperations[] = {
-#define DML_OP_ROW_(NAME, K, NUM, SHAPE, HANDLER) {NUM, #NAME, DmlShape::SHAPE},
+#define DML_OP_ROW_(NAME, K, NUM, SHAPE, KIND, HANDLER) {NUM, #NAME, DmlShape::SHAPE},
     DML_OPERATIONS(DML_OP_ROW_)
 #undef DML_OP_ROW_
 };
@@ -150,7 +150,8 @@ DMLSTATUS DML_LOCATE(std::uint16_t slot);
 //   Out (out)               None ()
 // e.g. DML_FINDBYSORTKEY(std::string_view set, std::span<const std::uint8_t> key).
 #define DML_DECLARE_FN_(NAME, K, PARAMS, ARGS) DMLSTATUS DML_##NAME PARAMS;
-#define DML_DECLARE_ROW_(NAME, K, NUM, SHAPE, HANDLER) DML_SHAPE_##SHAPE(DML_DECLARE_FN_, NAME, K)
+#define DML_DECLARE_ROW_(NAME, K, NUM, SHAPE, KIND, HANDLER)                                       \
+    DML_SHAPE_##SHAPE(DML_DECLARE_FN_, NAME, K)
 DML_OPERATIONS(DML_DECLARE_ROW_)
 #undef DML_DECLARE_ROW_
 #undef DML_DECLARE_FN_

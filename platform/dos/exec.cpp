@@ -146,6 +146,7 @@ Err exec(std::string_view program, std::span<const std::uint8_t> tail,
     envp.push_back(nullptr);
     char* argv[] = {path.data(), arg.data(), nullptr};
 
+    machine::handover(machine::Handover::Exec); // the child sees what this process wrote
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     close_inherited(fa);

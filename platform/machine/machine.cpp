@@ -261,6 +261,23 @@ void exec_leave() {
 
 namespace {
 ActivityHook activity_hook = nullptr;
+constexpr std::size_t kMaxHandoverHooks = 8;
+HandoverHook handover_hooks[kMaxHandoverHooks] = {};
+} // namespace
+
+void add_handover_hook(HandoverHook h) {
+    for (HandoverHook& slot : handover_hooks) {
+        if (slot == h) return;
+        if (!slot) {
+            slot = h;
+            return;
+        }
+    }
+}
+
+void handover(Handover why) {
+    for (HandoverHook h : handover_hooks)
+        if (h) h(why);
 }
 
 void set_activity_hook(ActivityHook h) {

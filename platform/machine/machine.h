@@ -79,4 +79,13 @@ void note_activity();
 using ActivityHook = void (*)();
 void set_activity_hook(ActivityHook h);
 
+// The moments the process hands over: before EXEC starts a child, and at every
+// wait for a key. Layers that hold work of their own (a read snapshot of the
+// dictionary, file buffers) let go of it in their hook.
+enum class Handover { Exec, KeyWait };
+using HandoverHook = void (*)(Handover why);
+// Adds h once (adding it again does nothing); hooks run in the order added.
+void add_handover_hook(HandoverHook h);
+void handover(Handover why);
+
 } // namespace plat::machine

@@ -1,11 +1,36 @@
 // The file variable: name, handle, the choice between error exit and I/O
 // result, and the rule that a waiting result blocks later operations.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/machine/machine.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
 
 namespace plat::rtl {
+
+namespace {
+
+// The file variables that have a handle, for the flushes before EXEC and at exit.
+std::vector<FileVar*>& open_files() {
+    static std::vector<FileVar*> v;
+    return v;
+}
+
+void on_handover(machine::Handover why) {
+    if (why == machine::Handover::Exec) flush_open_files(true);
+}
+
+} // namespace
+
+void flush_open_files(bool before_exec) {
+    const std::vector<FileVar*> files = open_files(); // a failure may end the run
+    for (FileVar* f : files) {
+        if (!f->is_open() || !f->begin()) continue;
+        if (std::uint16_t e = before_exec ? f->hand_over() : f->flush_buffer()) f->fail(e);
+    }
+}
 
 FileVar::~FileVar() {
     release();
@@ -13,6 +38,7 @@ FileVar::~FileVar() {
 
 void FileVar::assign(std::string_view dos_name) {
     if (is_open()) {
+        if (begin()) flush_buffer();
         drop_buffer();
         release();
     }
@@ -45,6 +71,7 @@ bool FileVar::fail(std::uint16_t code) {
 void FileVar::release() {
     if (handle_ != 0) dos::close(handle_);
     handle_ = 0;
+    std::erase(open_files(), this);
 }
 
 bool FileVar::open_handle(dos::Access access, bool create) {
@@ -56,11 +83,16 @@ bool FileVar::open_handle(dos::Access access, bool create) {
         if (e) return fail(e);
     }
     drop_buffer();
+    // Another variable may have this file open with bytes still buffered.
+    flush_open_files(false);
+    if (!begin()) return false;
     std::uint16_t h = 0;
     dos::Err e = create ? dos::create(name_, 0, h) : dos::open(name_, access, h);
     if (e) return fail(e);
     handle_ = h;
     access_ = access;
+    open_files().push_back(this);
+    machine::add_handover_hook(on_handover);
     return true;
 }
 
@@ -77,6 +109,7 @@ void FileVar::close() {
     std::uint16_t e = flush_buffer();
     dos::Err c = dos::close(handle_);
     handle_ = 0;
+    std::erase(open_files(), this);
     if (e == 0) e = c;
     if (e) fail(e);
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos.h"
 
@@ -72,23 +73,36 @@ class FileVar {
     // Writes what is buffered; the DOS error or I/O result code, 0 when done.
     virtual std::uint16_t flush_buffer() { return 0; }
     virtual void drop_buffer() {}
+    // Before EXEC: writes what is buffered and forgets what was read ahead, so
+    // that the child and this program after it see the file as it is.
+    virtual std::uint16_t hand_over() { return flush_buffer(); }
 
     std::uint16_t handle_ = 0;
     dos::Access access_ = dos::Access::Read;
 
   private:
+    friend void flush_open_files(bool before_exec);
     std::string name_;
     bool assigned_ = false;
     OnIoError mode_;
     std::uint16_t result_ = 0;
 };
 
-// A file of records of one fixed size, numbered from 0.
+// Writes the buffers of every open file: before EXEC (before_exec set; what
+// was read ahead is forgotten too) and on every way out of a program. A
+// failure goes through its file variable's error mode.
+void flush_open_files(bool before_exec);
+
+// A file of records of one fixed size, numbered from 0. Reads and writes go
+// through one buffer, a window of whole records: sequential records and a
+// seek inside the window cost no system call; the window is written at close,
+// at a seek outside it, before EXEC and on the way out of the program, and a
+// write error shows at the operation that writes it.
 class TypedFile : public FileVar {
   public:
     explicit TypedFile(std::size_t record_size, OnIoError mode = OnIoError::ErrorExit)
         : FileVar(mode), record_size_(record_size ? record_size : 1) {}
-    ~TypedFile() = default;
+    ~TypedFile();
 
     // Opens an existing file at record 0.
     bool reset(dos::Access access = dos::Access::ReadWrite);
@@ -108,7 +122,25 @@ class TypedFile : public FileVar {
     std::size_t record_size() const { return record_size_; }
 
   private:
+    std::uint16_t flush_buffer() override;
+    void drop_buffer() override;
+    std::uint16_t hand_over() override;
+    bool opened(bool ok);
+    std::uint16_t learn_end();
+    bool know_end();
+    bool load();
+    std::uint16_t seek_os(std::uint32_t at);
+    std::size_t window_size() const;
+
     std::size_t record_size_;
+    std::vector<std::uint8_t> win_; // the file's bytes from win_at_, as they will be
+    std::uint32_t win_at_ = 0;      // where the window starts in the file
+    std::size_t dirty_lo_ = 0;      // win_[dirty_lo_, dirty_hi_) not yet written
+    std::size_t dirty_hi_ = 0;
+    std::uint32_t pos_ = 0;    // the position, in bytes
+    std::uint32_t end_ = 0;    // the file's size, the window's bytes counted
+    std::uint32_t os_pos_ = 0; // where the handle stands
+    bool end_known_ = true;    // false after EXEC until learnt again
 };
 
 // A text file of lines ended by CR LF (read: LF alone too), no Ctrl-Z.

@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/params.h"
 
 namespace plat::rtl {
@@ -104,7 +105,10 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         report);
     if (code < 0) code = kExitNormal;
     // The way out must not be stopped by a failing hook: each step on its own.
+    // First what the open files still buffer is written, on every way out.
     std::string late;
+    if (int c = guarded([] { flush_open_files(false); }, late); code == kExitNormal && c > 0)
+        code = c;
     if (h.shutdown) {
         int c = guarded(h.shutdown, late);
         if (code == kExitNormal && c > 0) code = c;

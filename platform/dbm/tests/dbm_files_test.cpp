@@ -371,19 +371,23 @@ TEST(Durability, PutOnARecordAnotherProcessDamagedOrErased) {
     EXPECT_EQ(dml(*writer).GETCURRENTITEM("SYSVAL", v), status::kNoMember);
 }
 
-TEST(Durability, AnotherProcessSeesEachChangeAtOnce) {
+// The reader sees each change of the other process once its read transaction
+// has ended, as it does at every wait for a key.
+TEST(Durability, AnotherProcessSeesEachChangeAfterAWait) {
     TempDir dir;
     make_dictionary(dir / "d.db", fixture("fixture_small.txt"));
     std::string error;
     auto writer = Engine::open((dir / "d.db").string(), error);
     auto reader = Engine::open((dir / "d.db").string(), error);
     ASSERT_TRUE(writer && reader);
+    auto wait = [&] { reader->store().end_read(); };
     Bytes key = T(5, "DGLOB");
     ASSERT_EQ(dml(*writer).FINDBYSORTKEY("V0300", key), 0);
     ASSERT_EQ(dml(*reader).FINDBYSORTKEY("V0300", key), 0);
     for (int i = 0; i < 3; ++i) {
         std::string v = "10101" + std::to_string(i);
         ASSERT_EQ(dml(*writer).PUTCURRENTITEM("SYSVAL", T(65, v)), 0);
+        wait();
         std::uint8_t got[66];
         ASSERT_EQ(dml(*reader).GETCURRENTITEM("SYSVAL", got), 0);
         EXPECT_EQ(text_of(got), v);
@@ -394,10 +398,12 @@ TEST(Durability, AnotherProcessSeesEachChangeAtOnce) {
     ASSERT_EQ(dml(*reader).FINDFIRSTMEMBER("PDSNAMES"), 0);
     ASSERT_EQ(dml(*reader).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0); // ACCOUNT
     ASSERT_EQ(dml(*writer).PUTMEMBERITEM("PDRNAME,PDRECS", T(33, "ZEBRA")), 0);
+    wait();
     EXPECT_EQ(dml(*reader).FINDNEXTMEMBER("PDRECS"), status::kNone); // ZEBRA is last now
     ASSERT_EQ(dml(*reader).FINDFIRSTMEMBER("PDRECS"), 0);            // BRANCH
     ASSERT_EQ(dml(*writer).FINDFIRSTMEMBER("PDRECS"), 0);            // the writer on BRANCH too
     ASSERT_EQ(dml(*writer).PUTMEMBERITEM("PDRNAME,PDRECS", T(33, "ALPHA")), 0);
+    wait();
     ASSERT_EQ(dml(*reader).FINDNEXTMEMBER("PDRECS"), 0);
     std::uint8_t second[34];
     ASSERT_EQ(dml(*reader).GETMEMBERITEM("PDRNAME,PDRECS", second), 0);

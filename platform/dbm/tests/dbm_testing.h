@@ -75,7 +75,7 @@ class Dml {
             plat::dbm::op::K DBMTEST_ARGS_ ARGS);                                                  \
     }
 #define DBMTEST_ARGS_(...) __VA_OPT__(, ) __VA_ARGS__
-#define DBMTEST_ROW_(NAME, K, NUM, SHAPE, HANDLER) DML_SHAPE_##SHAPE(DBMTEST_FN_, NAME, K)
+#define DBMTEST_ROW_(NAME, K, NUM, SHAPE, KIND, HANDLER) DML_SHAPE_##SHAPE(DBMTEST_FN_, NAME, K)
     DML_OPERATIONS(DBMTEST_ROW_)
 #undef DBMTEST_ROW_
 #undef DBMTEST_ARGS_
