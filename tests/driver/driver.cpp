@@ -2,10 +2,12 @@
 // folder and collects its output, dumps and files.
 #include "tests/driver/driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -149,6 +151,35 @@ std::string trimmed(std::string s) {
 
 std::string trimmed_row(const std::string& screen, int n) {
     return trimmed(screen_row(screen, n));
+}
+
+std::vector<std::string> dump_blocks(const std::string& dump) {
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    std::string line, block;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            if (!block.empty()) out.push_back(block);
+            block.clear();
+        } else {
+            block += line + "\n";
+        }
+    }
+    if (!block.empty()) out.push_back(block);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+DumpChange dump_changes(const std::string& before, const std::string& after) {
+    std::vector<std::string> a = dump_blocks(before), b = dump_blocks(after), gone, come;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(gone));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(come));
+    DumpChange c;
+    for (const auto& s : gone)
+        c.removed += s + "\n";
+    for (const auto& s : come)
+        c.added += s + "\n";
+    return c;
 }
 
 bool load_dictionary(const std::string& text, const fs::path& db, std::string& error) {

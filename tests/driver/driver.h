@@ -72,6 +72,15 @@ bool load_dictionary(const std::string& text, const std::filesystem::path& db, s
 // Dumps a dictionary with the dumper tool ("" on failure).
 std::string dump_dictionary(const std::filesystem::path& db);
 
+// A dump's record blocks (the lines up to a blank line), sorted.
+std::vector<std::string> dump_blocks(const std::string& dump);
+// The blocks one dump has and the other has not: what a run took away and what it
+// added, each joined with a blank line after every block.
+struct DumpChange {
+    std::string removed, added;
+};
+DumpChange dump_changes(const std::string& before, const std::string& after);
+
 // Equality of two texts; on a difference, shows it line by line.
 ::testing::AssertionResult same_text(const std::string& expected, const std::string& actual);
 
