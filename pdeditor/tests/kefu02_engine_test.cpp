@@ -44,39 +44,7 @@ record PDGROUP X_TWIN
   in PDGREFS
 )";
 
-// The dump split into its record blocks.
-std::vector<std::string> blocks(const std::string& dump) {
-    std::vector<std::string> out;
-    std::istringstream in(dump);
-    std::string line, block;
-    while (std::getline(in, line)) {
-        if (line.empty()) {
-            if (!block.empty()) out.push_back(block);
-            block.clear();
-        } else {
-            block += line + "\n";
-        }
-    }
-    if (!block.empty()) out.push_back(block);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-struct Change {
-    std::string removed, added; // the blocks, joined
-};
-
-Change changes(const std::string& before, const std::string& after) {
-    std::vector<std::string> a = blocks(before), b = blocks(after), gone, come;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(gone));
-    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(come));
-    Change c;
-    for (const auto& s : gone)
-        c.removed += s + "\n";
-    for (const auto& s : come)
-        c.added += s + "\n";
-    return c;
-}
+using Change = korv::test::DumpChange;
 
 // The attribute of a cell in a dump (its second half: 80 hex pairs a row).
 int attribute(const std::string& dump, int r, int c) {
@@ -143,7 +111,7 @@ HarnessRun run_harness(const std::string& steps, const std::string& keys,
     r.result = korv::test::run(job);
     r.after = korv::test::dump_dictionary(r.result.dictionary());
     r.log = r.result.file("HARNESS.LOG");
-    r.change = changes(r.before, r.after);
+    r.change = korv::test::dump_changes(r.before, r.after);
     return r;
 }
 
