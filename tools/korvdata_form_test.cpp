@@ -15,19 +15,12 @@ using namespace korvdata;
 
 namespace {
 
-std::string joined(const Diagnostics& d) {
-    std::string s;
-    for (const auto& m : d.messages)
-        s += m + "\n";
-    return s;
-}
-
 // The diagnostics of a form given as text.
 std::string check(const std::string& text) {
     Bytes out;
     Diagnostics d;
     normalise_text(text, "T.fdf", 255, out, d);
-    return joined(d);
+    return d.text();
 }
 
 const char* good_form = R"(* a form that passes every rule

@@ -24,6 +24,13 @@ struct Diagnostics {
     }
     void error(const std::string& text) { messages.push_back(text); }
     bool ok() const { return messages.empty(); }
+    // Every message, each on a line of its own.
+    std::string text() const {
+        std::string s;
+        for (const auto& m : messages)
+            s += m + "\n";
+        return s;
+    }
 };
 
 // One screen operation. Named operations keep to the screen and the attribute range;

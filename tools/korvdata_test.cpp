@@ -52,13 +52,6 @@ const Bytes& pick(const Files& f, char which) {
     }
 }
 
-std::string joined(const Diagnostics& d) {
-    std::string s;
-    for (const auto& m : d.messages)
-        s += m + "\n";
-    return s;
-}
-
 std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -257,7 +250,7 @@ TEST_P(Refusal, IsReported) {
     Files f;
     Diagnostics d;
     EXPECT_FALSE(build(c.inputs, f, d));
-    std::string all = joined(d);
+    std::string all = d.text();
     for (const auto& e : c.expect)
         EXPECT_NE(all.find(e), std::string::npos) << all;
 }
@@ -325,7 +318,7 @@ TEST(Korvdata, CompleteSetNeedsFrameGeneralTopicAndKnownContext) {
     Files f;
     Diagnostics d;
     EXPECT_FALSE(build({{"a.src", "[PAGE 10]\ntopic 5 0 10 1\ntopic 0 23 10 1"}}, f, d, true));
-    std::string all = joined(d);
+    std::string all = d.text();
     EXPECT_NE(all.find("help frame page 1 is missing"), std::string::npos) << all;
     EXPECT_NE(all.find("help frame page 9 is missing"), std::string::npos) << all;
     EXPECT_NE(all.find("the general help topic is missing"), std::string::npos) << all;
@@ -430,7 +423,7 @@ topic 0 40 30 1
 Files compile_text(const std::string& text) {
     Files f;
     Diagnostics d;
-    EXPECT_TRUE(build({{"x.src", text}}, f, d)) << joined(d);
+    EXPECT_TRUE(build({{"x.src", text}}, f, d)) << d.text();
     return f;
 }
 
@@ -527,7 +520,7 @@ TEST(Korvdata, AnomaliesAreNamed) {
 TEST(Korvdata, TextFilesGetCrLfAndCp437) {
     Bytes out;
     Diagnostics d;
-    ASSERT_TRUE(normalise_text("C:\\KORV\r\nline ╔ two\nlast", "KV.PTR", 255, out, d)) << joined(d);
+    ASSERT_TRUE(normalise_text("C:\\KORV\r\nline ╔ two\nlast", "KV.PTR", 255, out, d)) << d.text();
     EXPECT_EQ(std::string(out.begin(), out.end()), "C:\\KORV\r\nline \xC9 two\r\nlast\r\n");
 }
 
@@ -536,7 +529,7 @@ TEST(Korvdata, TextFilesRefuseWhatDosCannotRead) {
     Diagnostics d;
     EXPECT_FALSE(normalise_text("ok\nbad €\nlone\rcr\n" + std::string(81, 'x'), "PARAMS.DAT",
                                 max_line_for("params.dat"), out, d));
-    std::string all = joined(d);
+    std::string all = d.text();
     EXPECT_NE(all.find("PARAMS.DAT:2: a character with no CP437 byte"), std::string::npos) << all;
     EXPECT_NE(all.find("PARAMS.DAT:3: a lone CR"), std::string::npos) << all;
     EXPECT_NE(all.find("PARAMS.DAT:4: the line has 81 characters"), std::string::npos) << all;
@@ -557,7 +550,7 @@ TEST(Korvdata, ParamsLinesAreChecked) {
     };
     Diagnostics d;
     check_params(lines, "P", d);
-    std::string all = joined(d);
+    std::string all = d.text();
     EXPECT_EQ(all.find("P:1:"), std::string::npos) << all;
     EXPECT_NE(all.find("P:2: S2 needs nine attribute values"), std::string::npos) << all;
     EXPECT_NE(all.find("P:3: S1 needs nine"), std::string::npos) << all;
@@ -570,15 +563,15 @@ TEST(Korvdata, ParamsLinesAreChecked) {
 
     Diagnostics none;
     check_params({"PI 027"}, "Q", none);
-    EXPECT_NE(joined(none).find("Q: no S1 line"), std::string::npos);
-    EXPECT_NE(joined(none).find("Q: no S2 line"), std::string::npos);
+    EXPECT_NE(none.text().find("Q: no S1 line"), std::string::npos);
+    EXPECT_NE(none.text().find("Q: no S2 line"), std::string::npos);
 
     // A printer's own codes in a sub-folder of the data directory need no colours.
     Bytes out;
     Diagnostics codes;
     EXPECT_TRUE(
         normalise_text("TF 012\nNL 013 010\n", "data/lib/text/PLAIN/PARAMS.DAT", 80, out, codes))
-        << joined(codes);
+        << codes.text();
     Diagnostics own;
     EXPECT_FALSE(normalise_text("TF 012\n", "data/lib/text/PARAMS.DAT", 80, out, own));
 }
@@ -604,11 +597,11 @@ TEST(Korvdata, UsesCheckFindsWhatIsMissing) {
     parse_uses("# VELSAK\nerror 7 8\nS 22-23\nF 120\nP 134 135\nM 20 21\npage 10 11\n"
                "topic 0:0 134:7 134:8\nfile ERFILE.DM KV.PTR\n",
                "uses.txt", uses, d);
-    ASSERT_TRUE(d.ok()) << joined(d);
+    ASSERT_TRUE(d.ok()) << d.text();
     int checked = 0;
     EXPECT_FALSE(check_uses(dir.string(), uses, d, checked));
     EXPECT_EQ(checked, 16);
-    std::string all = joined(d);
+    std::string all = d.text();
     for (const char* want :
          {"uses.txt:2: ERFILE message 8 is not in ERFILE.DM",
           "uses.txt:3: script S 23 is not in MSFILE.DM", "uses.txt:5: prompt P 135",
@@ -620,7 +613,7 @@ TEST(Korvdata, UsesCheckFindsWhatIsMissing) {
     Diagnostics bad;
     std::vector<Use> ignored;
     parse_uses("S 5-3\nbogus 1\ntopic 4\n", "u", ignored, bad);
-    EXPECT_EQ(bad.messages.size(), 3u) << joined(bad);
+    EXPECT_EQ(bad.messages.size(), 3u) << bad.text();
     fs::remove_all(dir);
 }
 
@@ -639,7 +632,7 @@ TEST(Korvdata, ShippedSourcesCompileCompleteAndRoundTrip) {
     ASSERT_FALSE(inputs.empty());
     Files f;
     Diagnostics d;
-    ASSERT_TRUE(build(inputs, f, d, true)) << joined(d);
+    ASSERT_TRUE(build(inputs, f, d, true)) << d.text();
     Files back = compile_text(decompile_all(f));
     expect_same(f, back);
 }

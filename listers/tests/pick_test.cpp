@@ -16,22 +16,13 @@ using korv::test::RunSpec;
 
 const char* kDemo = "data/demo/dictionary.txt";
 
-std::vector<std::string> lines(const std::string& s) {
-    std::vector<std::string> v;
-    std::istringstream in(s);
-    std::string l;
-    while (std::getline(in, l))
-        v.push_back(l);
-    return v;
-}
-
 // A screen dump as 25 rows of 80 code points and their attributes.
 struct Screen {
     std::vector<std::u32string> text;
     std::vector<std::string> attr;
 
     explicit Screen(const std::string& dump) {
-        const std::vector<std::string> l = lines(dump);
+        const std::vector<std::string> l = korv::test::text_lines(dump);
         for (std::size_t r = 0; r < 25 && r < l.size(); ++r)
             text.push_back(decode(l[r]));
         for (std::size_t r = 26; r < 51 && r < l.size(); ++r)
@@ -84,7 +75,7 @@ Result run(const Steps& r) {
 }
 
 std::vector<std::string> results(const Result& r) {
-    return lines(r.file("RESULT.TXT"));
+    return korv::test::text_lines(r.file("RESULT.TXT"));
 }
 
 // The form editor's schema list of field 1 (kinds 1, 2, 3, 5), rows 10 to 17.

@@ -283,17 +283,18 @@ std::vector<int> Result::beeps() const {
     return v;
 }
 
+std::vector<std::string> text_lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        v.push_back(l);
+    return v;
+}
+
 ::testing::AssertionResult same_text(const std::string& expected, const std::string& actual) {
     if (expected == actual) return ::testing::AssertionSuccess();
-    auto lines = [](const std::string& s) {
-        std::vector<std::string> v;
-        std::istringstream in(s);
-        std::string l;
-        while (std::getline(in, l))
-            v.push_back(l);
-        return v;
-    };
-    std::vector<std::string> a = lines(expected), b = lines(actual);
+    std::vector<std::string> a = text_lines(expected), b = text_lines(actual);
     std::ostringstream msg;
     msg << "texts differ (- expected, + actual):\n";
     std::size_t n = std::max(a.size(), b.size());

@@ -81,6 +81,9 @@ struct DumpChange {
 };
 DumpChange dump_changes(const std::string& before, const std::string& after);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> text_lines(const std::string& text);
+
 // Equality of two texts; on a difference, shows it line by line.
 ::testing::AssertionResult same_text(const std::string& expected, const std::string& actual);
 

@@ -12,6 +12,7 @@
 #include "platform/machine/machine.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
+#include "platform/rtl/tests/rtl_testing.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ namespace rtl = plat::rtl;
 using plat::testing::TempDir;
 using rtl::OnIoError;
 
-int program(const std::function<void()>& body) {
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    ::testing::internal::CaptureStderr();
-    int code = rtl::run(1, argv, body);
-    ::testing::internal::GetCapturedStderr();
-    return code;
-}
+using plat::testing::run_program;
 
 std::vector<std::uint8_t> record(std::size_t size, int n) {
     std::vector<std::uint8_t> r(size);
@@ -151,7 +145,7 @@ TEST(BufferedFiles, WrittenOnEveryWayOut) {
     };
     for (const Way& w : ways) {
         auto* f = new rtl::TypedFile(10); // not closed, destroyed only after the check
-        int code = program([&] {
+        int code = run_program([&] {
             f->assign(w.name);
             f->rewrite();
             for (int i = 0; i < 5; ++i)
@@ -190,7 +184,7 @@ TEST(BufferedFiles, AWriteErrorShowsAtTheWriteThatFlushes) {
     f.close();
     EXPECT_EQ(f.io_result(), rtl::kDiskFull);
     // Without the trap: the error exit, at the seek that writes the window.
-    int code = program([] {
+    int code = run_program([] {
         rtl::TypedFile g(20000);
         g.assign("\\DEV\\FULL");
         g.reset(plat::dos::Access::Write);

@@ -7,6 +7,7 @@
 #include "platform/dos/tests/temp_dir.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
+#include "platform/rtl/tests/rtl_testing.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ class RtlFiles : public ::testing::Test {
   protected:
     // Runs body as a program; its exit code, with the report in last_error_report.
     static int program(const std::function<void()>& body) {
-        char name[] = "test";
-        char* argv[] = {name, nullptr};
-        ::testing::internal::CaptureStderr();
-        int code = rtl::run(1, argv, body);
-        ::testing::internal::GetCapturedStderr();
-        return code;
+        return plat::testing::run_program(body);
     }
     TempDir tmp;
 };
