@@ -18,7 +18,8 @@ KEYCODE FSX_INPUTFILENAME(std::int16_t row, std::int16_t column, KEYSET ends, st
                           std::int16_t& position, std::string& text, bool& empty);
 // Splits a filespec (upper-cased, "/" read as "\"): drive blank when none,
 // the directory up to the last "\", a name of 1 to 8 and an extension of up to 3
-// name characters. Returns the parse status; the parts are set as far as read.
+// name characters. Returns the parse status; drive, directory, name and extension are set as far as
+// read.
 std::uint16_t FSX_SPLITPATH(std::string_view filespec, char& drive, std::string& directory,
                             std::string& name, std::string& extension);
 void FSX_JOINPATH(char drive, std::string_view directory, std::string_view name,

@@ -32,7 +32,7 @@ I  6  18 1 5 'KUACT' 1 1 'ADIM'
 I  8  18 65 2 'KUPOS' 0 0
 E
 R   1 H
-F  2   4 H "Key usages are the parts of a sorted set's key."
+F  2   4 H "Key usages are the elements of a sorted set's key."
 I  2  18 99 99 'ANY,THING'
 E
 R   2 E Key usage details

@@ -100,16 +100,16 @@ KefuRun run_kefu(const std::string& kind, const std::string& form, const std::st
             std::map<std::string, std::string>{{form + ".fdf", korv::test::read_file(fixture)}});
         home = copy->path();
     }
-    RunSpec spec{.program = "kefu",
-                 .params = home + " " + kind + " " + form,
-                 .keys = keys,
-                 .dictionary = dictionary};
+    RunSpec job{.program = "kefu",
+                .params = home + " " + kind + " " + form,
+                .keys = keys,
+                .dictionary = dictionary};
     KefuRun r;
     korv::test::TempDir fresh;
     std::string error;
     EXPECT_TRUE(korv::test::load_dictionary(dictionary, fresh.path() / "d.db", error)) << error;
     r.before = korv::test::dump_dictionary(fresh.path() / "d.db");
-    r.result = korv::test::run(spec);
+    r.result = korv::test::run(job);
     r.after = korv::test::dump_dictionary(r.result.dictionary());
     r.change = korv::test::dump_changes(r.before, r.after);
     return r;
