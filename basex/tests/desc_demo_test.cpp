@@ -48,18 +48,9 @@ std::string open_desc(const std::string& keys) {
     return "DESC<Enter><Enter>" + keys;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l))
-        v.push_back(l);
-    return v;
-}
-
 // Row k (from 1) of the description window, without trailing blanks.
 std::string window_line(const Result& r, const std::string& snap, int k) {
-    const std::vector<std::string> rows = lines_of(r.screen(snap));
+    const std::vector<std::string> rows = korv::test::text_lines(r.screen(snap));
     const std::size_t at = static_cast<std::size_t>(kWindowTop + k - 1);
     if (at >= rows.size()) return "?";
     std::string s = rows[at].substr(kWindowLeft, kWidth);
@@ -141,7 +132,8 @@ TEST(DescDemo, StoresTheOrdersDescriptionThreeLinesThenOne) {
     ASSERT_EQ(a.exit_code, 0) << a.err;
     const std::string form = a.screen("form");
     EXPECT_NE(form.find("KORVELDIN  Schema descriptions"), std::string::npos) << form;
-    EXPECT_NE(lines_of(form)[2].find("Schema        ORDERS"), std::string::npos) << form;
+    EXPECT_NE(korv::test::text_lines(form)[2].find("Schema        ORDERS"), std::string::npos)
+        << form;
     EXPECT_EQ(a.beeps().size(), 1u); // NOSUCH
     EXPECT_EQ(window(a, "loaded", 3), (Lines{stored[0].text, stored[1].text, ""}));
     EXPECT_EQ(window(a, "three", 3), (Lines{stored[0].text, stored[1].text, "Third line."}));
@@ -384,7 +376,8 @@ TEST(FsxDemo, AFailedCopyLeavesAnExistingTargetByteForByte) {
         EXPECT_EQ(m.r.file(c.file), c.bytes);
         EXPECT_TRUE(m.r.has_file("TARGET.TXT"));
         // The working message is cleared again.
-        EXPECT_EQ(lines_of(m.r.screen("exit")).at(22).find_first_not_of(' '), std::string::npos);
+        EXPECT_EQ(korv::test::text_lines(m.r.screen("exit")).at(22).find_first_not_of(' '),
+                  std::string::npos);
     }
 }
 

@@ -395,13 +395,9 @@ TEST(Qantor, OutOfRoomShowsPrompt226AndLeavesTheFile) {
     // The file stays as it was, and so do the work and history items: what the
     // merge wrote (new history numbers for ORDER, ORDER_LINE, PRODUCT and
     // SUPPLIER, ENWORK -1 for all) is put back.
-    korv::test::TempDir fresh;
-    std::string error;
-    ASSERT_TRUE(korv::test::load_dictionary(with(fixture("orders.txt"), kSupplier),
-                                            fresh.path() / "d.db", error))
-        << error;
-    const std::string was = korv::test::dump_dictionary(fresh.path() / "d.db"),
+    const std::string was = korv::test::fixture_dump(with(fixture("orders.txt"), kSupplier)),
                       now = korv::test::dump_dictionary(r.dictionary());
+    ASSERT_FALSE(was.empty());
     for (const char* name : {"CUSTOMER", "ORDER", "ORDER_LINE", "PRODUCT", "SUPPLIER"})
         EXPECT_EQ(record(now, "ENNAME", name), record(was, "ENNAME", name)) << name;
     for (const char* name : {"PLACES", "HAS_LINES", "LISTED_ON"})

@@ -104,10 +104,7 @@ HarnessRun run_harness(const std::string& steps, const std::string& keys,
     job.files["home/HARNESS.fdf"] = korv::test::read_file(korv::test::source_dir() / "pdeditor" /
                                                           "tests" / "fixtures" / "HARNESS.fdf");
     HarnessRun r;
-    korv::test::TempDir fresh;
-    std::string error;
-    EXPECT_TRUE(korv::test::load_dictionary(dictionary, fresh.path() / "d.db", error)) << error;
-    r.before = korv::test::dump_dictionary(fresh.path() / "d.db");
+    r.before = korv::test::fixture_dump(dictionary);
     r.result = korv::test::run(job);
     r.after = korv::test::dump_dictionary(r.result.dictionary());
     r.log = r.result.file("HARNESS.LOG");

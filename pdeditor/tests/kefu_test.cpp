@@ -105,10 +105,7 @@ KefuRun run_kefu(const std::string& kind, const std::string& form, const std::st
                 .keys = keys,
                 .dictionary = dictionary};
     KefuRun r;
-    korv::test::TempDir fresh;
-    std::string error;
-    EXPECT_TRUE(korv::test::load_dictionary(dictionary, fresh.path() / "d.db", error)) << error;
-    r.before = korv::test::dump_dictionary(fresh.path() / "d.db");
+    r.before = korv::test::fixture_dump(dictionary);
     r.result = korv::test::run(job);
     r.after = korv::test::dump_dictionary(r.result.dictionary());
     r.change = korv::test::dump_changes(r.before, r.after);
@@ -705,10 +702,8 @@ TEST(Kefu, APickedPositionMovesTheElementThere) {
 
 TEST(Kefu, ExtensionValuesAreFoundStoredDeletedAndWalked) {
     const std::string dictionary = demo();
-    korv::test::TempDir fresh;
-    std::string error;
-    ASSERT_TRUE(korv::test::load_dictionary(dictionary, fresh.path() / "d.db", error)) << error;
-    const std::string before = korv::test::dump_dictionary(fresh.path() / "d.db");
+    const std::string before = korv::test::fixture_dump(dictionary);
+    ASSERT_FALSE(before.empty());
     Result r = korv::test::run(RunSpec{.program = "pdxp_probe",
                                        .params = korv::test::data_dir().string(),
                                        .dictionary = dictionary});

@@ -283,6 +283,16 @@ std::vector<int> Result::beeps() const {
     return v;
 }
 
+std::string fixture_dump(const std::string& text) {
+    TempDir fresh;
+    std::string error;
+    if (!load_dictionary(text, fresh.path() / "d.db", error)) {
+        ADD_FAILURE() << error;
+        return "";
+    }
+    return dump_dictionary(fresh.path() / "d.db");
+}
+
 std::vector<std::string> text_lines(const std::string& text) {
     std::vector<std::string> v;
     std::istringstream in(text);

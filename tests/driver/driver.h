@@ -71,6 +71,9 @@ Result run(const RunSpec& job);
 bool load_dictionary(const std::string& text, const std::filesystem::path& db, std::string& error);
 // Dumps a dictionary with the dumper tool ("" on failure).
 std::string dump_dictionary(const std::filesystem::path& db);
+// The dump of fixture text loaded into a fresh dictionary: what a run starts from.
+// A fixture that does not load fails the test and gives "".
+std::string fixture_dump(const std::string& text);
 
 // A dump's record blocks (the lines up to a blank line), sorted.
 std::vector<std::string> dump_blocks(const std::string& dump);
