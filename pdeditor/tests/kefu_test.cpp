@@ -603,6 +603,26 @@ TEST(Kefu, AMissingScreenKeepsScreenOneAsItStands) {
     EXPECT_FALSE(has(r.change.added, "PDEXTEN")) << r.change.added;
 }
 
+TEST(Kefu, ARefusedScreenLoadsScreenOneAgain) {
+    // Screen 2 has 31 input lines: B 149, then screen 1 comes back bound to the
+    // system defaults, so the value typed there never reaches ORDERS's own K01.
+    const std::string k01 =
+        "\nrecord PDEXTEN\n  PDXTYPE \"K01\"\n  PDXVALUE \"ORDERS\"\n  in PDEXTENS SC_ORDERS\n";
+    KefuRun r = run_kefu("1", "KEFUMANY",
+                         "ORDERS<Enter><snap many><Enter><snap again><C-BS>STOCK<Enter><Enter>"
+                         "<Esc>",
+                         demo() + k01);
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_EQ(trimmed_row(r.result.screen("many"), 22),
+              "B 149 More than 30 input fields in FDF \u25c4\u2518");
+    EXPECT_EQ(trimmed_row(r.result.screen("again"), 1), "  SCHEMA TEST FORM");
+    const std::string orders = key_of(r.after, "PDSCHEMA", "PDSCNAME", "ORDERS");
+    const std::string values = joined_values(r.after, orders);
+    EXPECT_EQ(values.substr(values.rfind(',') + 1), "K01=ORDERS") << values;
+    EXPECT_FALSE(has(r.change.added, "PDEXTEN")) << r.change.added;
+    EXPECT_TRUE(has(r.change.added, "SYSKEY \"K01\"\n  SYSVAL \"STOCK\"")) << r.change.added;
+}
+
 TEST(Kefu, AMissingOrUnknownKindRefusesToStart) {
     for (const char* params : {"", " 7 PDSCHEMA", " X PDSCHEMA"}) {
         SCOPED_TRACE(params);
