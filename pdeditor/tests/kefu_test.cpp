@@ -623,6 +623,27 @@ TEST(Kefu, ARefusedScreenLoadsScreenOneAgain) {
     EXPECT_TRUE(has(r.change.added, "SYSKEY \"K01\"\n  SYSVAL \"STOCK\"")) << r.change.added;
 }
 
+TEST(Kefu, TheLastDateAndTheLastLetterInsideTheirRangesPass) {
+    // 1999 is the last year a date without a check text takes; "z" the last letter
+    // that typing upper-cases.
+    KefuRun r = run_kefu("1", "KEFUEDGE", "ORDERS<Enter>12/31/1999<Tab>az<F9><Esc>");
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_TRUE(r.result.beeps().empty());
+    EXPECT_TRUE(has(r.change.added, "PDXTYPE \"KEDATE\"\n  PDXVALUE \"12/31/1999\""))
+        << r.change.added;
+    EXPECT_TRUE(has(r.change.added, "PDXTYPE \"KENOTE\"\n  PDXVALUE \"AZ\"")) << r.change.added;
+}
+
+TEST(Kefu, AnEmptyLastMandatoryFieldStopsTheAcceptance) {
+    // Up leaves the empty last field unchecked; F9 checks every field and stops there.
+    KefuRun r =
+        run_kefu("1", "KEFUEDGE", "ORDERS<Enter><Tab><Up><F9><snap empty><Enter>NOTE<F9><Esc>");
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_EQ(r.result.beeps().size(), 1u);
+    EXPECT_NE(trimmed_row(r.result.screen("empty"), 22), "");
+    EXPECT_TRUE(has(r.change.added, "PDXTYPE \"KENOTE\"\n  PDXVALUE \"NOTE\"")) << r.change.added;
+}
+
 TEST(Kefu, AMissingOrUnknownKindRefusesToStart) {
     for (const char* params : {"", " 7 PDSCHEMA", " X PDSCHEMA"}) {
         SCOPED_TRACE(params);
