@@ -121,15 +121,16 @@ void type_char(char ch) {
 }
 
 // After every key: a word that reaches cell 65 (or the character an insertion
-// pushed into cell 66) moves to the next line. When it cannot, what typing pushed
-// to the end of the line is dropped with the bell; a line that no typing made
-// longer (a full line as stored) is left whole.
-void wrap_step(bool typed) {
+// pushed into cell 66) moves to the next line. When it cannot, a typed character is
+// refused with the bell and the line is put back as it was before the key (typed),
+// so no character is lost; a line that no typing made longer (a full line as stored)
+// is left whole. True when a line was opened, so the rows below it moved.
+bool wrap_step(const Row* typed, int typed_column) {
     const int r = st.line;
     if (cell(r, kCells) == ' ') cell(r, kCells) = 0; // a pushed-out blank separates nothing
     if (st.column < CTX_WIDTH && cell(r, CTX_WIDTH) == ' ' && cell(r, kCells) == 0)
         cell(r, CTX_WIDTH) = 0;
-    if (cell(r, CTX_WIDTH) == 0 && cell(r, kCells) == 0) return;
+    if (cell(r, CTX_WIDTH) == 0 && cell(r, kCells) == 0) return false;
     // The line's last word, the cell-66 character included.
     const int end = cell(r, kCells) != 0 ? kCells : CTX_WIDTH;
     int i = end;
@@ -139,17 +140,17 @@ void wrap_step(bool typed) {
         --i;
     const int d = i;
     if (d == 1 || !row_empty(CTX_LINES)) {
-        if (!typed) return;
+        if (!typed) return false;
         DSX_BEEP();
-        cell(r, CTX_WIDTH) = 0;
-        cell(r, kCells) = 0;
-        st.column = CTX_WIDTH;
+        row(r) = *typed;
+        st.column = static_cast<std::int16_t>(typed_column);
         show_line(r);
-        return;
+        return false;
     }
     const int word = end - d + 1;
     const int next_len = text_length(r + 1);
-    if (CTX_WIDTH - next_len > word) {
+    const bool opened = CTX_WIDTH - next_len <= word;
+    if (!opened) {
         const int shift = word + 1;
         for (int k = next_len; k >= 1; --k)
             cell(r + 1, k + shift) = cell(r + 1, k);
@@ -169,6 +170,7 @@ void wrap_step(bool typed) {
         st.line = static_cast<std::int16_t>(r + 1);
     }
     st.modified = true;
+    return opened;
 }
 
 // Keeps the cursor's row inside the window.
@@ -391,7 +393,10 @@ KEYCODE CTX_EDIT(KEYSET ends) {
         DSX_SHOWCURSOR();
         const KEYCODE key = KBX_GETKEY(allowed);
         DSX_HIDECURSOR();
-        bool redraw_window = false, typed = false;
+        bool redraw_window = false;
+        Row before{};
+        const Row* typed = nullptr;
+        const int typed_column = st.column;
         if (key == KBX_UP) {
             if (st.line == 1) {
                 DSX_SHOWCURSOR();
@@ -405,10 +410,11 @@ KEYCODE CTX_EDIT(KEYSET ends) {
             DSX_SHOWCURSOR();
             return key;
         } else {
+            before = row(st.line);
+            typed = &before;
             type_char(static_cast<char>(key));
-            typed = true;
         }
-        wrap_step(typed);
+        if (wrap_step(typed, typed_column)) redraw_window = true;
         if (visibility_step()) redraw_window = true;
         if (redraw_window) redraw();
     }

@@ -183,8 +183,9 @@ void KEFU_MAIN(std::string_view params) {
             }
         }
         field = orders_members(kind) ? 3 : 1;
-        // A block without input lines cleared the screen and moved the binding: screen 1
-        // is loaded again. A missing block left screen 1 as it was.
+        // A block without input lines, or refused for more than 30, cleared the screen and
+        // moved the binding: screen 1 is loaded again. A missing block left screen 1 as
+        // it was.
         if (loaded && t.lastcount < 0) action = 'F';
         count = count1;
         listrow = listrow1;

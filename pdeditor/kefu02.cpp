@@ -349,9 +349,11 @@ void FDF_LOADSCREEN(plat::rtl::TextFile& f, char kind, std::int16_t screen, std:
     }
     std::int16_t code = 0;
     if (full) {
-        // A user can name any form file: a block with more than 30 input lines is refused.
+        // A user can name any form file: a block with more than 30 input lines is
+        // refused. It was found and has moved the binding, so the count is 0, as for a
+        // block without input lines; -1 stays for a missing block.
         code = FDF_TOOMANY;
-        count = -1;
+        count = 0;
         listrow = 0;
     } else if (count > 0) {
         listrow = static_cast<std::int16_t>(listrow + 3);

@@ -44,8 +44,9 @@ inline constexpr std::int16_t FDF_TOOMANY = 399;     // "B 149 More than 30 inpu
 
 // Loads the entry ("E") or help ("H") form of screen from f (assigned by the caller;
 // reopened at every call, never closed). attr: colour of stored values; mode "I" is
-// insert mode. count: input fields (0 for a help form; -1 when the header is missing or
-// the block holds more than 30 input lines); listrow: largest input row + 3, else 0.
+// insert mode. count: input fields (0 for a help form and for an entry block that has no
+// input line or more than 30, which is refused; -1 when the header is missing); listrow:
+// largest input row + 3, else 0.
 // A help form waits for Esc and puts the screen back.
 void FDF_LOADSCREEN(plat::rtl::TextFile& f, char kind, std::int16_t screen, std::uint8_t attr,
                     char mode, std::int16_t& listrow, std::int16_t& count);

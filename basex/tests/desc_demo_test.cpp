@@ -157,6 +157,16 @@ TEST(DescDemo, StoresTheOrdersDescriptionThreeLinesThenOne) {
     EXPECT_EQ(one[0].text, "Third line.");
 }
 
+TEST(DescDemo, AnEmptyLastRequiredFieldIsAskedForAgain) {
+    const Result r = run("DESC<Enter><C-BS><Enter><snap required><Enter>3<Enter><snap open><Esc>"
+                         "<Esc>",
+                         fixture({"ONE"}));
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(korv::test::screen_row(r.screen("required"), 22).substr(0, 30),
+              " This field must be filled in ");
+    EXPECT_EQ(window_line(r, "open", 1), "ONE");
+}
+
 // Leaving with F10 after no change writes nothing.
 TEST(DescDemo, NoChangeMeansNoWrite) {
     const Result r =
@@ -379,6 +389,15 @@ TEST(FsxDemo, AFailedCopyLeavesAnExistingTargetByteForByte) {
         EXPECT_EQ(korv::test::text_lines(m.r.screen("exit")).at(22).find_first_not_of(' '),
                   std::string::npos);
     }
+}
+
+TEST(FsxDemo, ACopyThatFailsAfterCreatingItsTargetRemovesIt) {
+    // The source opens but cannot be read: the new target is taken away again.
+    const ModeRun m = mode("copy \\proc\\self\\mem NEW.TXT", {{"TARGET.TXT", "kept"}});
+    EXPECT_EQ(m.r.exit_code, 0) << m.r.err;
+    EXPECT_NE(m.result, "0");
+    EXPECT_FALSE(m.r.has_file("NEW.TXT"));
+    EXPECT_EQ(m.r.file("TARGET.TXT"), "kept");
 }
 
 // The write test probes with a new name in the file's folder: the named file is

@@ -360,16 +360,21 @@ TEST(FmxNumbers, Table) {
         {"editint 1 10 5", "<BS>20<Enter><BS><BS>7<Enter>", "7", 13, {4}},
         {"editint 1 10 5", "<BS>20<Tab>", "20", 9, {}},
         {"editint 1 10 5", "<BS><Enter>3<Enter>", "3", 13, {2}},
+        {"editint 1 10 5", "<BS>1<Enter>", "1", 13, {}}, // the minimum itself
+        {"editint -5 10 5", "<BS>-5<Enter>", "-5", 13, {}},
+        {"editint 1 10 5", "<BS>10<Enter>", "10", 13, {}},
         {"editword 0 0 0", "<Enter>", "0", 13, {}},
         {"editword 0 0 0", "65535<Enter>", "65535", 13, {}},
         {"editword 0 0 0", "65536<Enter><BS><Enter>", "6553", 13, {6}},
         {"editword 0 0 7", "<BS>-1<Enter><C-Left><Del><Enter>", "1", 13, {4}},
+        {"editword 3 9 7", "<BS>3<Enter>", "3", 13, {}},
         {"inputint 5", "<BS>123<Enter>", "123", 13, {}},
         {"inputint 5", "<BS><Enter>", "5", 13, {}},
         {"inputint 5", "7<Esc>", "5", 27, {}},
         {"inputint 5", "<BS>99999<Enter>x<BS><Enter>", "9999", 13, {7}},
         {"inputreal 0 100", "12.5<Enter>", "12.500000", 13, {}},
         {"inputreal 0 100", "<Enter>", "-1.000000", 13, {}},
+        {"inputreal 2.5 100", "2.5<Enter>", "2.500000", 13, {}}, // the minimum itself
         {"inputreal 0 100", "200<Enter>x<BS><Enter>", "20.000000", 13, {4}},
         {"inputreal 0 100", "1.2.3<Enter>x<BS><BS><Enter>", "1.200000", 13, {6}},
     };

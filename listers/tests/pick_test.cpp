@@ -299,6 +299,36 @@ TEST(PickLists, BrowsingMovesTheBarOneKeyPerRun) {
     }
 }
 
+// A list longer than its window: the bar reaches the window's last row inside and
+// stays there while the list scrolls under it.
+TEST(PickLists, TheBarStaysInsideTheWindowOfALongerList) {
+    const Result r = run({"new\nwindow 12 24 8 56\nstart 1 JEV\nrun\nclose\nwait\ndispose\n",
+                          "<snap s0><Down><snap s1><Down><snap s2><Down><snap s3><End><snap s4>"
+                          "<Enter>x",
+                          "",
+                          {{"ONE.JEV", "x"},
+                           {"TWO.JEV", "x"},
+                           {"THREE.JEV", "x"},
+                           {"FOUR.JEV", "x"},
+                           {"FIVE.JEV", "x"}}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // Rows 9 to 11 inside the frame; the names in order, the bar's row, the first name.
+    const struct {
+        int bar;
+        const char* first;
+    } steps[] = {
+        {9, "FIVE.JEV"}, {10, "FIVE.JEV"}, {11, "FIVE.JEV"}, {11, "FOUR.JEV"}, {11, "ONE.JEV "}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Screen s(r.dump("s" + std::to_string(i)));
+        ASSERT_TRUE(s.valid());
+        EXPECT_EQ(s.row(9, 26, 8), steps[i].first);
+        const std::string plain = s.attr_at(8, 26); // the frame's colour
+        for (int row = 9; row <= 12; ++row)
+            EXPECT_EQ(s.attr_at(row, 26) != plain, row == steps[i].bar) << "row " << row;
+    }
+}
+
 // Later runs find the window record open and keep the cells saved by the first.
 TEST(PickLists, BrowsingSavesTheScreenOnceSoClosingPutsItBack) {
     const Result r = run({"fill\nwait\nnew\nwindow 20 24 8 56\nstart 1 JEV\nrunkey 180\n"

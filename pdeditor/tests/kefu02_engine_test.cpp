@@ -264,7 +264,7 @@ TEST(FormEngine, TheLoaderRefusesMissingScreensAndMoreThanThirtyInputs) {
               "B 149 More than 30 input fields in FDF ◄┘");
     EXPECT_TRUE(has(r.log, "loaded 8 count -1")) << r.log;
     EXPECT_TRUE(has(r.log, "ran 8 key 27")) << r.log;
-    EXPECT_TRUE(has(r.log, "loaded 6 count -1")) << r.log;
-    EXPECT_FALSE(has(r.log, "pick")) << r.log; // no callback after a failed load
+    EXPECT_TRUE(has(r.log, "loaded 6 count 0")) << r.log; // found, but refused
+    EXPECT_FALSE(has(r.log, "pick")) << r.log;            // no callback after a failed load
     EXPECT_EQ(r.before, r.after);
 }

@@ -603,6 +603,47 @@ TEST(Kefu, AMissingScreenKeepsScreenOneAsItStands) {
     EXPECT_FALSE(has(r.change.added, "PDEXTEN")) << r.change.added;
 }
 
+TEST(Kefu, ARefusedScreenLoadsScreenOneAgain) {
+    // Screen 2 has 31 input lines: B 149, then screen 1 comes back bound to the
+    // system defaults, so the value typed there never reaches ORDERS's own K01.
+    const std::string k01 =
+        "\nrecord PDEXTEN\n  PDXTYPE \"K01\"\n  PDXVALUE \"ORDERS\"\n  in PDEXTENS SC_ORDERS\n";
+    KefuRun r = run_kefu("1", "KEFUMANY",
+                         "ORDERS<Enter><snap many><Enter><snap again><C-BS>STOCK<Enter><Enter>"
+                         "<Esc>",
+                         demo() + k01);
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_EQ(trimmed_row(r.result.screen("many"), 22),
+              "B 149 More than 30 input fields in FDF \u25c4\u2518");
+    EXPECT_EQ(trimmed_row(r.result.screen("again"), 1), "  SCHEMA TEST FORM");
+    const std::string orders = key_of(r.after, "PDSCHEMA", "PDSCNAME", "ORDERS");
+    const std::string values = joined_values(r.after, orders);
+    EXPECT_EQ(values.substr(values.rfind(',') + 1), "K01=ORDERS") << values;
+    EXPECT_FALSE(has(r.change.added, "PDEXTEN")) << r.change.added;
+    EXPECT_TRUE(has(r.change.added, "SYSKEY \"K01\"\n  SYSVAL \"STOCK\"")) << r.change.added;
+}
+
+TEST(Kefu, TheLastDateAndTheLastLetterInsideTheirRangesPass) {
+    // 1999 is the last year a date without a check text takes; "z" the last letter
+    // that typing upper-cases.
+    KefuRun r = run_kefu("1", "KEFUEDGE", "ORDERS<Enter>12/31/1999<Tab>az<F9><Esc>");
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_TRUE(r.result.beeps().empty());
+    EXPECT_TRUE(has(r.change.added, "PDXTYPE \"KEDATE\"\n  PDXVALUE \"12/31/1999\""))
+        << r.change.added;
+    EXPECT_TRUE(has(r.change.added, "PDXTYPE \"KENOTE\"\n  PDXVALUE \"AZ\"")) << r.change.added;
+}
+
+TEST(Kefu, AnEmptyLastMandatoryFieldStopsTheAcceptance) {
+    // Up leaves the empty last field unchecked; F9 checks every field and stops there.
+    KefuRun r =
+        run_kefu("1", "KEFUEDGE", "ORDERS<Enter><Tab><Up><F9><snap empty><Enter>NOTE<F9><Esc>");
+    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    EXPECT_EQ(r.result.beeps().size(), 1u);
+    EXPECT_NE(trimmed_row(r.result.screen("empty"), 22), "");
+    EXPECT_TRUE(has(r.change.added, "PDXTYPE \"KENOTE\"\n  PDXVALUE \"NOTE\"")) << r.change.added;
+}
+
 TEST(Kefu, AMissingOrUnknownKindRefusesToStart) {
     for (const char* params : {"", " 7 PDSCHEMA", " X PDSCHEMA"}) {
         SCOPED_TRACE(params);
@@ -779,4 +820,111 @@ record PDSET X_LONE-OUT
     EXPECT_EQ(trimmed_row(r.result.screen("two"), 1),
               "                  KEFU   Set options (IDMS/R)");
     EXPECT_EQ(options(r.after, "LONE-OUT"), "IDSTYPE=S");
+}
+
+// ---- The description editor on screen 2 of a schema ----------------------------------
+
+// The demo with ORDERS described by lines.
+std::string orders_described(const std::vector<std::string>& lines) {
+    std::string d = demo();
+    for (const char* old : {"Order processing: customers, their orders and the products",
+                            "they order, with suppliers and product notes. It's the demo."}) {
+        const std::size_t at = d.find("record DESCLINE\n  DESCTEXT \"" + std::string(old));
+        const std::size_t end = d.find("\n\n", at);
+        if (at == std::string::npos || end == std::string::npos) return "";
+        d.erase(at, end + 2 - at);
+    }
+    for (const std::string& l : lines)
+        d += "\nrecord DESCLINE\n  DESCTEXT \"" + l + "\"\n  in DESCRIPS SC_ORDERS\n";
+    return d;
+}
+
+// ORDERS's description typed on: screen 2, Shift-Tab into the window (row 14 on), the
+// keys, F9 stores the screen, Esc on screen 1.
+struct Described {
+    KefuRun run;
+    std::vector<std::string> stored;
+};
+Described describe(const std::vector<std::string>& lines, const std::string& keys) {
+    Described d;
+    d.run = run_kefu("1", "PDSCHEMA", "ORDERS<Enter><S-Tab>" + keys + "<F9><Esc>",
+                     orders_described(lines));
+    d.stored = members(d.run.after, "DESCRIPS",
+                       key_of(d.run.after, "PDSCHEMA", "PDSCNAME", "ORDERS"), "DESCTEXT");
+    return d;
+}
+
+std::vector<std::string> numbered_lines(int from, int to) {
+    std::vector<std::string> v;
+    for (int i = from; i <= to; ++i)
+        v.push_back("L" + std::to_string(i));
+    return v;
+}
+
+TEST(KefuDescription, ACharacterThatCannotBePlacedIsRefusedAndTheLineStaysWhole) {
+    // A line-filling word, and a line of words while row 50 is in use: typing at the
+    // start would push the last character out; the key is refused with one beep.
+    const std::string word = std::string(63, 'A') + "Z";
+    std::string words;
+    while (words.size() < 60)
+        words += "WORD ";
+    words += "LAST"; // 64 characters
+    std::vector<std::string> full = numbered_lines(1, 50);
+    full[0] = words;
+    const struct { std::vector<std::string> lines; } cases[] = {{{word}}, {full}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        Described d = describe(c.lines, "<Home>x<snap typed>");
+        ASSERT_EQ(d.run.result.exit_code, 0) << d.run.result.err;
+        EXPECT_EQ(d.stored, c.lines);
+        EXPECT_EQ(d.run.result.beeps().size(), 1u);
+        EXPECT_EQ(trimmed_row(d.run.result.screen("typed"), 14), "    " + c.lines[0]);
+    }
+    // At the end of the word the typed character is refused as well.
+    Described end = describe({word}, "<End>x");
+    EXPECT_EQ(end.stored, std::vector<std::string>{word});
+    EXPECT_EQ(end.run.result.beeps().size(), 1u);
+}
+
+TEST(KefuDescription, AWrapThatOpensALineDrawsTheLinesBelowAgain) {
+    // Line 2 has no room for the wrapped word: a line opens under line 1 and the
+    // lines below move down on the screen too.
+    const std::string first = std::string(58, 'A') + " BBBBB", second(60, 'C');
+    const std::string kept = std::string(58, 'A') + " "; // the blank before the word stays
+    Described d = describe({first, second, "THIRD"}, "<End>x<snap wrapped>");
+    ASSERT_EQ(d.run.result.exit_code, 0) << d.run.result.err;
+    EXPECT_EQ(d.stored, (std::vector<std::string>{kept, "BBBBBx", second, "THIRD"}));
+    const std::string screen = d.run.result.screen("wrapped");
+    EXPECT_EQ(trimmed_row(screen, 14), "    " + std::string(58, 'A'));
+    EXPECT_EQ(trimmed_row(screen, 15), "    BBBBBx");
+    EXPECT_EQ(trimmed_row(screen, 16), "    " + second);
+    EXPECT_EQ(trimmed_row(screen, 17), "    THIRD");
+}
+
+TEST(KefuDescription, AWrappedWordFillsTheNextLineExactlyOrOpensOne) {
+    // The word BBBBBx (6 cells) and its blank fit a next line of 58 characters, which
+    // then holds exactly 65; a next line of 59 has one cell too few.
+    const std::string first = std::string(58, 'A') + " BBBBB", kept = std::string(58, 'A') + " ";
+    const struct {
+        int next;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {58, {kept, "BBBBBx " + std::string(58, 'C')}},
+        {59, {kept, "BBBBBx", std::string(59, 'C')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        Described d =
+            describe({first, std::string(static_cast<std::size_t>(c.next), 'C')}, "<End>x");
+        ASSERT_EQ(d.run.result.exit_code, 0) << d.run.result.err;
+        EXPECT_EQ(d.stored, c.stored);
+        EXPECT_TRUE(d.run.result.beeps().empty());
+    }
+}
+
+TEST(KefuDescription, CtrlLOnTheLastLineMovesUpToTheNewLastLine) {
+    Described d = describe({"ONE", "TWO", "THREE"}, "<Down><Down><C-L>Q");
+    ASSERT_EQ(d.run.result.exit_code, 0) << d.run.result.err;
+    EXPECT_EQ(d.stored, (std::vector<std::string>{"ONE", "QTWO"}));
+    EXPECT_TRUE(d.run.result.beeps().empty());
 }

@@ -88,7 +88,10 @@ Frontend* headless_frontend() {
 }
 
 std::string screen_dump() {
-    const std::uint8_t* v = video_page();
+    return screen_dump(video_page());
+}
+
+std::string screen_dump(const std::uint8_t* v) {
     std::string out;
     for (int r = 0; r < 25; ++r) {
         std::string row;

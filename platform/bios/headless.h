@@ -2,6 +2,7 @@
 // text and attributes, beeps logged to a file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ Frontend* headless_frontend();
 // The screen as a dump: 25 lines of 80 characters, a blank line, 25 lines of
 // 80 two-digit hexadecimal attributes.
 std::string screen_dump();
+// The same dump of a video page of 25 x 80 cells (character, attribute), such as
+// another process's.
+std::string screen_dump(const std::uint8_t* video);
 // Writes NAME.txt into the KORVELDIN_SCREEN folder; nothing without it.
 void write_snap(std::string_view name);
 

@@ -3,6 +3,9 @@
 #include "tests/driver/driver.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +16,9 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/bios/headless.h"
+#include "platform/machine/machine.h"
 
 extern char** environ;
 
@@ -26,17 +32,49 @@ std::string env_or(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-// Runs argv with env, feeding nothing on stdin; returns the exit code.
-int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const fs::path& cwd, std::string& out, std::string& err) {
+// The video page of the DOS machine that process pid created, as a screen dump; ""
+// when it has none.
+std::string machine_screen(pid_t pid) {
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fds, ec)) {
+        if (fs::read_symlink(e.path(), ec).string().rfind("/memfd:korveldin-machine", 0) != 0)
+            continue;
+        int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::uint8_t video[2 * 25 * 80];
+        const off_t at = static_cast<off_t>(plat::machine::kVideoSeg) << 4;
+        const bool read_all = ::pread(fd, video, sizeof video, at) == sizeof video;
+        ::close(fd);
+        if (read_all) return plat::bios::screen_dump(video);
+    }
+    return "";
+}
+
+struct Spawned {
+    int exit_code = -1;
+    bool timed_out = false;
+    std::string screen; // the screen when the time limit stopped it
+};
+
+// Runs argv with env in a process group of its own, feeding nothing on stdin. A
+// program still running after limit seconds is stopped with its group, and the screen
+// of its DOS machine at that moment is kept.
+Spawned spawn_limited(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                      const fs::path& cwd, std::string& out, std::string& err, int limit) {
+    Spawned result;
     int po[2], pe[2];
-    if (pipe2(po, O_CLOEXEC) != 0 || pipe2(pe, O_CLOEXEC) != 0) return -1;
+    if (pipe2(po, O_CLOEXEC) != 0 || pipe2(pe, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&fa, po[1], 1);
     posix_spawn_file_actions_adddup2(&fa, pe[1], 2);
     posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     std::vector<char*> a, e;
     for (const auto& s : argv)
         a.push_back(const_cast<char*>(s.c_str()));
@@ -45,21 +83,33 @@ int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::stri
         e.push_back(const_cast<char*>(s.c_str()));
     e.push_back(nullptr);
     pid_t pid;
-    int rc = posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data());
+    int rc = posix_spawn(&pid, a[0], &fa, &attr, a.data(), e.data());
     posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
     close(po[1]);
     close(pe[1]);
     if (rc != 0) {
         close(po[0]);
         close(pe[0]);
         err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
-        return -1;
+        return result;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
     pollfd fds[2] = {{po[0], POLLIN, 0}, {pe[0], POLLIN, 0}};
     int open_fds = 2;
     char buf[4096];
     while (open_fds > 0) {
-        if (::poll(fds, 2, -1) < 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!result.timed_out && left.count() <= 0) {
+            result.timed_out = true;
+            result.screen = machine_screen(pid);
+            ::kill(-pid, SIGKILL);
+        }
+        const int wait_ms = result.timed_out ? -1 : static_cast<int>(left.count());
+        const int ready = ::poll(fds, 2, wait_ms);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             ssize_t n = read(fds[i].fd, buf, sizeof buf);
@@ -74,8 +124,23 @@ int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::stri
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+// spawn_limited with the time limit of every program; a program stopped by it fails
+// the test, with the screen it showed then.
+int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const fs::path& cwd, std::string& out, std::string& err, int limit = kTimeLimit,
+               std::string* screen = nullptr) {
+    Spawned s = spawn_limited(argv, env, cwd, out, err, limit);
+    if (s.timed_out) {
+        ADD_FAILURE() << argv[0] << " ran past its time limit of " << limit
+                      << " s and was stopped; its screen then:\n"
+                      << (s.screen.empty() ? "(no DOS machine)\n" : s.screen);
+        if (screen) *screen = s.screen.empty() ? "(no DOS machine)\n" : s.screen;
+    }
+    return s.exit_code;
 }
 
 // The tools get the dictionary's folder as their home, never the user's.
@@ -253,7 +318,12 @@ Result run(const RunSpec& job) {
         argv.insert(argv.end(), job.args.begin(), job.args.end());
     else if (!job.params.empty())
         argv.push_back(job.params);
-    r.exit_code = spawn_wait(argv, envv, r.dir, r.out, r.err);
+    std::string stopped;
+    r.exit_code = spawn_wait(argv, envv, r.dir, r.out, r.err, job.time_limit, &stopped);
+    if (!stopped.empty()) {
+        r.timed_out = true;
+        write_file(r.dir / "screens" / "timeout.txt", stopped);
+    }
     return r;
 }
 

@@ -31,6 +31,10 @@ class TempDir {
     bool keep_ = false;
 };
 
+// Every program the driver starts is stopped after this many seconds; the test then
+// fails with the screen the program showed at that moment.
+inline constexpr int kTimeLimit = 60;
+
 struct RunSpec {
     std::string program;                      // executable name in the bin folder, or a path
     std::string params;                       // the parameter line (one argument; empty: none)
@@ -41,6 +45,7 @@ struct RunSpec {
     std::map<std::string, std::string> files; // files to place in the work folder first
     std::map<std::string, std::string> env;   // extra or overriding settings
     bool keep_folder = false;
+    int time_limit = kTimeLimit; // seconds; then the run is stopped and fails
 };
 
 struct Result {
@@ -48,6 +53,7 @@ struct Result {
     // the run asked to keep it or KORVELDIN_TEST_KEEP is set.
     std::shared_ptr<TempDir> folder;
     int exit_code = -1;
+    bool timed_out = false; // stopped by the time limit: screens/timeout.txt holds its screen
     std::string out;
     std::string err;
     std::filesystem::path dir; // the work folder
