@@ -7,12 +7,14 @@
 namespace plat::machine {
 
 constexpr std::uint32_t kControlMagic = 0x4B4F5256; // "KORV"
-constexpr std::uint32_t kControlVersion = 2;
+constexpr std::uint32_t kControlVersion = 3;
 constexpr int kMaxBlocks = 256;
 constexpr int kMaxScriptEvents = 32768;
 constexpr int kScriptTextSize = 65536;
 constexpr int kScreenCells = 2000;
 constexpr int kNotesSize = 4096;
+constexpr int kKeyQueueKeys = 512;
+constexpr int kKeyDecoderStateSize = 48;
 
 struct MemBlock {
     std::uint16_t seg;   // first paragraph of the block
@@ -69,6 +71,16 @@ struct ControlPage {
     std::uint16_t drawn_cursor; // row * 80 + column, 0xFFFF hidden
     std::uint64_t last_draw_ns;
     std::uint8_t drawn_shape; // cursor style last sent: 0 none yet, 1 block, 2 line
+
+    // Keys read from the tty on their way to the BIOS ring, so that what one
+    // process read reaches whichever process reads next: the keys the ring had
+    // no room for (character, scan code pairs, oldest first), the key decoder's
+    // state between reads and when its last byte came.
+    std::uint16_t key_queue_head;
+    std::uint16_t key_queue_len;
+    std::uint8_t key_queue[kKeyQueueKeys * 2];
+    std::uint8_t key_decoder[kKeyDecoderStateSize];
+    std::uint64_t key_last_byte_ns;
 
     // What the programs below the root told the user on their way out (the
     // error exit's report, a printer warning): lines ended by '\n', kept for

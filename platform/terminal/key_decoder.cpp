@@ -5,6 +5,7 @@
 
 #include "platform/cp437/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace plat::term {
@@ -414,6 +415,38 @@ void KeyDecoder::timeout(std::vector<KeyCode>& out) {
     default: break;
     }
     reset();
+}
+
+// Layout: 0 state, 1 Alt prefix, 2 UTF-8 bytes still to come, 3..6 the UTF-8
+// value so far (little-endian), 7 parameter length, 8.. the parameter bytes.
+namespace {
+constexpr std::size_t kParamsAt = 8;
+static_assert(kParamsAt + kMaxParams + 1 <= KeyDecoder::kStateSize);
+} // namespace
+
+void KeyDecoder::save(std::span<std::uint8_t, kStateSize> out) const {
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    out[0] = static_cast<std::uint8_t>(state_);
+    out[1] = alt_ ? 1 : 0;
+    out[7] = static_cast<std::uint8_t>(params_.size());
+    std::copy(params_.begin(), params_.end(), out.begin() + kParamsAt);
+    if (state_ != State::Utf8) return;
+    out[2] = static_cast<std::uint8_t>(utf8_left_);
+    for (int i = 0; i < 4; ++i)
+        out[3 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(utf8_ >> (8 * i));
+}
+
+void KeyDecoder::load(std::span<const std::uint8_t, kStateSize> in) {
+    reset();
+    if (in[0] > static_cast<std::uint8_t>(State::Utf8) || in[2] > 3 || in[7] > kMaxParams + 1)
+        return; // not a state a decoder saved: start from the ground state
+    state_ = static_cast<State>(in[0]);
+    alt_ = in[1] != 0;
+    utf8_left_ = in[2];
+    utf8_ = 0;
+    for (int i = 0; i < 4; ++i)
+        utf8_ |= static_cast<std::uint32_t>(in[3 + static_cast<std::size_t>(i)]) << (8 * i);
+    params_.assign(in.begin() + kParamsAt, in.begin() + kParamsAt + in[7]);
 }
 
 } // namespace plat::term

@@ -4,7 +4,9 @@
 // says when the timeout has run out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,12 @@ class KeyDecoder {
     bool pending() const { return state_ != State::Ground; }
     // The timeout passed with nothing more: a lone Esc, or what is pending.
     void timeout(std::vector<KeyCode>& out);
+
+    // The state between two feeds as bytes, so that a decoder of another
+    // process goes on where this one stopped. All zeros is the ground state.
+    static constexpr std::size_t kStateSize = 48;
+    void save(std::span<std::uint8_t, kStateSize> out) const;
+    void load(std::span<const std::uint8_t, kStateSize> in);
 
   private:
     enum class State { Ground, Esc, Csi, Ss3, LinuxF, Utf8 };

@@ -1,21 +1,21 @@
 // The real terminal's BIOS front end: draws at waits and, during long work, on
-// output every 50 ms; reads the tty, decodes keys into the BIOS keyboard ring;
-// follows resizes. Only the root process owns the tty.
+// output every 50 ms; reads the tty into the BIOS keyboard ring through the shared
+// key queue; follows resizes. Only the root process owns the tty.
 #include "platform/terminal/terminal.h"
 
 #include "platform/bios/bios.h"
 #include "platform/machine/exit.h"
 #include "platform/machine/machine.h"
 #include "platform/settings/settings.h"
-#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_queue.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
@@ -43,7 +43,7 @@ class TerminalFrontend final : public bios::Frontend {
   public:
     TerminalFrontend(TermCaps caps, int in, int out)
         : caps_(std::move(caps)), sink_(out), renderer_(caps_, sink_),
-          decoder_(tty::erase_char(in)), in_(in), out_(out), esc_delay_(esc_delay_ns()) {
+          keys_(tty::erase_char(in), esc_delay_ns()), in_(in), out_(out) {
         tty::resize_fd();
     }
 
@@ -52,15 +52,15 @@ class TerminalFrontend final : public bios::Frontend {
     // Draw, then block until a key is in the ring.
     void wait() override {
         for (;;) {
-            flush_overflow();
+            keys_.to_ring();
             draw();
             if (!bios::kbd_empty()) break;
             pollfd fds[2] = {{tty::resize_fd(), POLLIN, 0}, {in_, POLLIN, 0}};
             // While the message for a small terminal is up, keys stay unread.
             nfds_t n = small_shown_ ? 1 : 2;
             int timeout = -1;
-            if (decoder_.pending()) {
-                std::uint64_t due = last_byte_ + esc_delay_, now = now_ns();
+            if (keys_.pending()) {
+                std::uint64_t due = keys_.due(), now = now_ns();
                 timeout = due > now ? static_cast<int>((due - now + kMs - 1) / kMs) : 0;
             }
             int r = ::poll(fds, n, timeout);
@@ -68,7 +68,7 @@ class TerminalFrontend final : public bios::Frontend {
                 if (errno == EINTR) continue;
                 hangup();
             }
-            if (r == 0) expire_escape(true);
+            if (r == 0) keys_.expire(now_ns(), true);
             if (n == 2 && fds[1].revents) read_keys();
             if (!bios::kbd_empty()) break;
         }
@@ -79,12 +79,12 @@ class TerminalFrontend final : public bios::Frontend {
 
     // Keyboard polls and reads: take what was typed, without waiting.
     void poll() override {
-        flush_overflow();
-        if (!small_shown_ && overflow_.empty() && !bios::kbd_full()) {
+        keys_.to_ring();
+        if (!small_shown_ && keys_.empty() && !bios::kbd_full()) {
             pollfd p{in_, POLLIN, 0};
             if (::poll(&p, 1, 0) > 0) read_keys();
         }
-        expire_escape(false);
+        keys_.expire(now_ns(), false);
         draw_if_due();
     }
 
@@ -147,36 +147,16 @@ class TerminalFrontend final : public bios::Frontend {
         return f;
     }
 
+    // The ring holds 15 keys; the rest wait in the shared queue, and what the
+    // queue cannot take stays unread in the terminal.
     void read_keys() {
         char buf[256];
-        ssize_t n = ::read(in_, buf, sizeof buf);
+        std::size_t want = std::min(sizeof buf, keys_.readable());
+        if (want == 0) return;
+        ssize_t n = ::read(in_, buf, want);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (n <= 0) hangup();
-        last_byte_ = now_ns();
-        keys_.clear();
-        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), keys_);
-        push_keys();
-    }
-
-    void expire_escape(bool force) {
-        if (!decoder_.pending()) return;
-        if (!force && now_ns() - last_byte_ < esc_delay_) return;
-        keys_.clear();
-        decoder_.timeout(keys_);
-        push_keys();
-    }
-
-    // The ring holds 15 keys; the rest waits here, in order.
-    void push_keys() {
-        for (const KeyCode& k : keys_)
-            overflow_.push_back(k);
-        flush_overflow();
-    }
-    void flush_overflow() {
-        while (!overflow_.empty() && !bios::kbd_full()) {
-            bios::kbd_push(overflow_.front().ch, overflow_.front().scan);
-            overflow_.pop_front();
-        }
+        keys_.feed(std::string_view(buf, static_cast<std::size_t>(n)), now_ns());
     }
 
     [[noreturn]] void hangup() {
@@ -188,15 +168,11 @@ class TerminalFrontend final : public bios::Frontend {
     TermCaps caps_;
     FdSink sink_;
     Renderer renderer_;
-    KeyDecoder decoder_;
+    KeyQueue keys_;
     int in_, out_;
-    std::uint64_t esc_delay_;
-    std::uint64_t last_byte_ = 0;
     int rows_ = kRows, cols_ = kCols;
     bool size_known_ = false;
     bool small_shown_ = false;
-    std::vector<KeyCode> keys_;
-    std::deque<KeyCode> overflow_;
 };
 
 std::unique_ptr<TerminalFrontend> active;

@@ -135,6 +135,35 @@ TEST(TerminalFrontend, KeysReachTheProgramAndTheTerminalIsGivenBack) {
     EXPECT_NE(run.screen.rfind(kLeaveAlt), std::string::npos);
 }
 
+// Far more than the BIOS ring and the shared queue hold, typed at once: the
+// keys wait in the terminal and come out whole and in order.
+TEST(TerminalFrontend, TwoThousandKeysTypedAtOnceArriveInOrder) {
+    Session run;
+    const std::string letters = "abcdfghijklmnoprstuvwxyz"; // no "e" or "q"
+    std::string burst;
+    for (int i = 0; i < 2000; ++i)
+        burst.push_back(letters[static_cast<std::size_t>(i) % letters.size()]);
+    for (std::size_t at = 0; at < burst.size();) {
+        ssize_t n = write(run.pty.master, burst.data() + at, burst.size() - at);
+        ASSERT_GT(n, 0);
+        at += static_cast<std::size_t>(n);
+    }
+    std::string got;
+    std::uint8_t rep[3];
+    std::size_t part = 0;
+    while (got.size() < burst.size()) {
+        ssize_t n = read(run.report[0], rep + part, 3 - part);
+        ASSERT_GT(n, 0) << "after " << got.size() << " keys";
+        part += static_cast<std::size_t>(n);
+        if (part < 3) continue;
+        got.push_back(static_cast<char>(rep[0]));
+        part = 0;
+    }
+    EXPECT_EQ(got, burst);
+    run.key("q");
+    EXPECT_TRUE(WIFEXITED(ptytest::finish(run.pid)));
+}
+
 TEST(TerminalFrontend, SigtermWhileWaitingGivesTheTerminalBack) {
     Session run;
     kill(run.pid, SIGTERM);

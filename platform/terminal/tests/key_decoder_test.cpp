@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,31 @@ TEST(KeyDecoder, PendingOnlyWhileAKeyMayGrow) {
     d.feed("\x82", got);
     EXPECT_FALSE(d.pending());
     EXPECT_EQ(show(got), show(expected("Alt-F2 b3:0")));
+}
+
+// Another process goes on from the saved state: handing the state to a fresh
+// decoder after every byte decodes the whole table the same.
+TEST(KeyDecoder, StateHandedOnAfterEveryByte) {
+    for (const Case& c : cases()) {
+        std::array<std::uint8_t, KeyDecoder::kStateSize> state{};
+        std::vector<KeyCode> got;
+        auto next = [&](auto step) {
+            KeyDecoder d(c.erase);
+            d.load(state);
+            step(d);
+            d.save(state);
+        };
+        for (const std::string& chunk : c.chunks) {
+            if (chunk == kTimeout) {
+                next([&](KeyDecoder& d) { d.timeout(got); });
+                continue;
+            }
+            for (char b : chunk)
+                next([&](KeyDecoder& d) { d.feed(std::string(1, b), got); });
+        }
+        EXPECT_EQ(state, (std::array<std::uint8_t, KeyDecoder::kStateSize>{})) << c.what;
+        EXPECT_EQ(show(got), show(expected(c.keys))) << c.what;
+    }
 }
 
 } // namespace
