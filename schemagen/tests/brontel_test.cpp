@@ -222,7 +222,7 @@ TEST(BrontelReport, AFaultlessDesignPrintsNothing) {
     EXPECT_EQ(korv::test::trimmed_row(r.screen("exit"), 22).substr(0, 10), "Working...");
     const std::string csf = r.file("CLEAN.CSF");
     for (const char* line : {"ADD AREA NAME IS DATA-AREA\r\n", "    WITHIN FILE DATA-AREA\r\n",
-                             "    LOCATION MODE IS VIA OWN_MEM SET\r\n", "    2 M-TEXT\r\n",
+                             "    LOCATION MODE IS VIA OWN-MEM SET\r\n", "    2 M-TEXT\r\n",
                              "ADD SET NAME IS OWN-MEM\r\n", "VALIDATE\r\n    .\r\n"})
         EXPECT_NE(csf.find(line), std::string::npos) << line;
 }
