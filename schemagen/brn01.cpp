@@ -29,9 +29,8 @@ void prepared_by(BRNTEXTFILE& file, std::string user, std::string password) {
     file.write_line("        PASSWORD IS " + password);
 }
 
-// The area's file name: IDAFNAME, else its name, made a file name.
-std::string area_file(const BRNOPTIONS& opt, std::int16_t site) {
-    std::string name = opt.get("IDAFNAME");
+// The area's file name: its IDAFNAME value, else its name, made a file name.
+std::string area_file(std::string name, std::int16_t site) {
     if (name.empty()) name = BRN_MEMBERITEM("PDFNAME,PDARES", layout::kPdName, site);
     BRN_FILENAME(name);
     return name;
@@ -44,8 +43,8 @@ void BRN_SCHEMASECTION(BRNTEXTFILE& file, std::string_view schema) {
     BRN_FINDSCHEMA(schema, 1020);
     std::array<std::uint8_t, layout::kPdSchemaSize> rec{};
     DBCHECKX(DML_GETCURRENT(rec), {0}, 1030);
-    std::string name = BRN_TEXTAT(rec, layout::kPdscName);
-    BRN_HYPHENS(name);
+    const std::string name = BRN_IDMSNAME(BRN_TEXTAT(rec, layout::kPdscName));
+    file.setobject("schema " + name);
     const BRNOPTIONS opt("PDSNAMES");
 
     const std::string ver = opt.get("IDSVER");
@@ -99,8 +98,9 @@ void BRN_FILESECTION(BRNTEXTFILE& file, std::string_view schema) {
     BRN_FINDSCHEMA(schema, 1040);
     DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER("PDARES,PDSNAMES"), {0, 255}, 1050);
     while (st != 255) {
-        const std::string name = area_file(BRNOPTIONS("PDARES"), 1060);
+        const std::string name = area_file(BRNOPTIONS("PDARES").get("IDAFNAME"), 1060);
         if (!BRN_FILENAMEKNOWN(name)) {
+            file.setobject("file " + name);
             file.write_line("ADD FILE NAME IS " + name);
             file.write_line("    ASSIGN TO " + name);
             file.write_line("    .");
@@ -117,21 +117,24 @@ void BRN_AREASECTION(BRNTEXTFILE& file, std::string_view schema) {
     while (st != 255) {
         std::array<std::uint8_t, layout::kPdAreaSize> rec{};
         DBCHECKX(DML_GETMEMBER("PDARES", rec), {0}, 1100);
-        const std::string n = BRN_TEXTAT(rec, layout::kPdfName);
-        const BRNOPTIONS opt("PDARES");
+        const std::string stored = BRN_TEXTAT(rec, layout::kPdfName);
+        const std::string n = BRN_IDMSNAME(stored);
+        const BRNOPTIONS opt("PDARES", "area " + n);
         if (n.empty()) {
             BRN_ERROR("Area with no name!");
         } else {
+            file.setobject("area " + n);
             file.write_line("ADD AREA NAME IS " + n);
-            const std::string a = opt.get("IDASAMEA");
-            if (!a.empty()) {
-                if (a == n) {
+            const std::string stored_a = opt.sized("IDASAMEA");
+            if (!stored_a.empty()) {
+                const std::string a = BRN_IDMSNAME(stored_a);
+                if (stored_a == stored) {
                     BRN_ERROR("Area " + n + " cannot be SAME AS itself.");
                     file.write_line("*   CANNOT BE SAME AS ITSELF");
                 }
                 // The default schema is the whole name of this one, so that the
                 // OF SCHEMA line and the existence test below name it.
-                std::string s = opt.get("IDASAMES");
+                std::string s = opt.sized("IDASAMES");
                 if (s.empty()) {
                     BRN_WARNING("Area " + n + " specified as being SAME AS AREA " + a +
                                 ", but no corresponding SCHEMA name specified. Default to "
@@ -140,8 +143,8 @@ void BRN_AREASECTION(BRNTEXTFILE& file, std::string_view schema) {
                     file.write_line("*   TAKING DEFAULT SCHEMA NAME");
                 }
                 file.write_line("    SAME AS AREA " + a);
-                file.write_line("        OF SCHEMA " + s);
-                const std::string v = opt.get("IDASAMEV");
+                file.write_line("        OF SCHEMA " + BRN_IDMSNAME(s));
+                const std::string v = opt.sized("IDASAMEV");
                 if (!v.empty()) {
                     if (v == "H")
                         file.write_line("            VERSION IS HIGHEST");
@@ -152,14 +155,14 @@ void BRN_AREASECTION(BRNTEXTFILE& file, std::string_view schema) {
                 }
                 if (s == schema) {
                     const std::string ver = BRN_EXTVALUE("PDSNAMES", "IDSVER");
-                    if ((v.empty() || v == ver) && !BRN_AREAEXISTS(a)) {
+                    if ((v.empty() || v == ver) && !BRN_AREAEXISTS(stored_a)) {
                         BRN_ERROR("Area " + n + " specified as being SAME AS AREA " + a +
                                   ", which does not exist in this schema.");
                         file.write_line("*   AREA DOES NOT EXIST");
                     }
                 }
             }
-            const std::string type = opt.get("IDATYPE");
+            const std::string type = opt.sized("IDATYPE");
             if (type == "S")
                 file.write_line("    TYPE IS STANDARD");
             else if (type == "E")
@@ -173,7 +176,7 @@ void BRN_AREASECTION(BRNTEXTFILE& file, std::string_view schema) {
                 BRN_ERROR("Mandatory PAGE RANGE details not given for area " + n + ".");
                 file.write_line("*   PAGE RANGE DETAILS MISSING");
             }
-            file.write_line("    WITHIN FILE " + area_file(opt, 1110));
+            file.write_line("    WITHIN FILE " + area_file(opt.sized("IDAFNAME"), 1110));
             file.write_line("   .");
         }
         st = DBCHECKX(DML_FINDNEXTMEMBER("PDARES"), {0, 255}, 1120);

@@ -16,7 +16,8 @@ namespace {
 
 // ---- Record section ------------------------------------------------------------
 
-// Whether the record (current member of PDRECS) may be stored VIA set s.
+// Whether the record r (current member of PDRECS) may be stored VIA set s (as
+// stored).
 void viacheck(BRNTEXTFILE& file, const std::string& r, const std::string& s) {
     bool found = false;
     DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"), {0, 255}, 1270);
@@ -40,12 +41,13 @@ void viacheck(BRNTEXTFILE& file, const std::string& r, const std::string& s) {
         if (!found) st = DBCHECKX(DML_FINDNEXTMEMBER("PDRTO"), {0, 255}, 1350);
     }
     if (found) return;
-    BRN_ERROR("Record " + r + " specified as access VIA set " + s + " which is not a valid owner.");
+    BRN_ERROR("Record " + r + " specified as access VIA set " + BRN_IDMSNAME(s) +
+              " which is not a valid owner.");
     file.write_line("*   INVALID VIA SET");
 }
 
 void location(BRNTEXTFILE& file, const std::string& r, const BRNOPTIONS& opt) {
-    const std::string loc = opt.get("IDRLOC");
+    const std::string loc = opt.sized("IDRLOC");
     if (loc == "VIA") {
         const std::string s = opt.get("IDRVSET");
         if (s.empty()) {
@@ -53,10 +55,10 @@ void location(BRNTEXTFILE& file, const std::string& r, const BRNOPTIONS& opt) {
             file.write_line("*   NO VIA SET SPECIFIED");
             return;
         }
-        file.write_line("    LOCATION MODE IS VIA " + s + " SET");
+        file.write_line("    LOCATION MODE IS VIA " + BRN_IDMSNAME(s) + " SET");
         const plat::rtl::PStr<layout::kPdName> key(s);
         if (DBCHECKX(DML_FINDBYSORTKEY("PDSETS", key.bytes()), {0, 22, 255}, 1410) != 0) {
-            BRN_ERROR("Record " + r + " is specified as access VIA SET " + s +
+            BRN_ERROR("Record " + r + " is specified as access VIA SET " + BRN_IDMSNAME(s) +
                       " which does not exist.");
             file.write_line("*   SET DOES NOT EXIST");
         } else {
@@ -69,7 +71,7 @@ void location(BRNTEXTFILE& file, const std::string& r, const BRNOPTIONS& opt) {
     } else if (loc == "CALC") {
         const std::string e = opt.get("IDRVSET");
         if (!e.empty()) {
-            file.write_line("    LOCATION MODE IS CALC USING " + e);
+            file.write_line("    LOCATION MODE IS CALC USING " + BRN_IDMSNAME(e));
             bool found = false;
             if (DBCHECKX(DML_FIRSTUNDERMEMBER("PDGROUPS,PDRECS"), {0, 255}, 1420) == 0) {
                 const plat::rtl::PStr<layout::kPdName> value(e);
@@ -77,8 +79,8 @@ void location(BRNTEXTFILE& file, const std::string& r, const BRNOPTIONS& opt) {
                                  1430) == 0;
             }
             if (!found) {
-                BRN_ERROR("Record " + r + " is specified as access CALC, with key " + e +
-                          " which is not defined in this record.");
+                BRN_ERROR("Record " + r + " is specified as access CALC, with key " +
+                          BRN_IDMSNAME(e) + " which is not defined in this record.");
                 file.write_line("*   CALC ELEMENT DOES NOT EXIST");
             }
         } else {
@@ -106,21 +108,21 @@ void location(BRNTEXTFILE& file, const std::string& r, const BRNOPTIONS& opt) {
 
 void record_block(BRNTEXTFILE& file, const std::string& r, bool structure, BRNTEXTFILE& structfile,
                   BRNTEXTFILE& tempfile) {
-    const BRNOPTIONS opt("PDRECS");
+    const BRNOPTIONS opt("PDRECS", "record " + r);
     file.write_line("ADD RECORD NAME IS " + r);
     if (structure) {
         file.write_line("    SHARE STRUCTURE OF RECORD " + r);
         structfile.write_line("DEL RECORD NAME IS " + r + ".");
         tempfile.write_line("ADD RECORD NAME IS " + r + ".");
     }
-    const std::string id = opt.get("IDRECID");
+    const std::string id = opt.sized("IDRECID");
     file.write_line("    RECORD ID IS " + (id.empty() ? std::string("AUTO") : id));
     location(file, r, opt);
     const std::string area = opt.get("IDRAREA");
     if (!area.empty()) {
-        file.write_line("    WITHIN AREA " + area);
+        file.write_line("    WITHIN AREA " + BRN_IDMSNAME(area));
         if (!BRN_AREAEXISTS(area)) {
-            BRN_ERROR("Record " + r + " is specified as WITHIN AREA " + area +
+            BRN_ERROR("Record " + r + " is specified as WITHIN AREA " + BRN_IDMSNAME(area) +
                       " which does not exist.");
             file.write_line("*   AREA DOES NOT EXIST");
         }
@@ -162,12 +164,14 @@ void BRN_RECORDSECTION(BRNTEXTFILE& file, std::string_view schema, bool structur
     while (st != 255) {
         std::array<std::uint8_t, layout::kPdRecordSize> rec{};
         DBCHECKX(DML_GETCURRENT(rec), {0}, 1400);
-        const std::string r = BRN_TEXTAT(rec, layout::kPdrName);
+        const std::string r = BRN_IDMSNAME(BRN_TEXTAT(rec, layout::kPdrName));
         if (BRN_TEXTAT(rec, layout::kPdrType) == "RECORD") {
             if (r.empty()) {
                 BRN_ERROR("Record with no name!");
             } else {
                 BRN_PROGRESS("Processing RECORD " + r);
+                for (BRNTEXTFILE* f : {&file, &structfile, &tempfile})
+                    f->setobject("record " + r);
                 DBKEY key = 0;
                 DBCHECKX(DML_GETMEMBERDBKEY("PDRECS", key), {0}, 1400);
                 record_block(file, r, structure, structfile, tempfile);
@@ -176,6 +180,8 @@ void BRN_RECORDSECTION(BRNTEXTFILE& file, std::string_view schema, bool structur
         }
         st = DBCHECKX(DML_FINDNEXTMEMBER("PDRECS"), {0, 255}, 1440);
     }
+    // The DEL lines are all written: the temporary's lines follow them.
+    if (structure) tempfile.reportheld(structfile.lines());
 }
 
 // ---- Element lines -----------------------------------------------------------------
@@ -213,7 +219,7 @@ std::string element_name() {
 
 struct ElementWalk {
     BRNTEXTFILE& file;
-    std::string r;                   // the record name
+    std::string r;                   // the record name, as written
     std::string e;                   // the current element, as written
     int level = 0;                   // the current element's level
     std::string indent;              // blanks before the current element's lines
@@ -233,7 +239,7 @@ struct ElementWalk {
             found = name == k;
         }
         if (!found) {
-            BRN_ERROR("Key " + k + " specified for element " + e + " of record " + r +
+            BRN_ERROR("Key " + BRN_IDMSNAME(k) + " specified for element " + e + " of record " + r +
                       " does not exist as a subordinate element.");
             file.write_line("*   KEY DOES NOT EXIST");
         }
@@ -259,7 +265,8 @@ struct ElementWalk {
             }
         }
         if (!found) {
-            BRN_ERROR("Element " + e + " of record " + r + " specified as REDEFINING element " + x +
+            BRN_ERROR("Element " + e + " of record " + r + " specified as REDEFINING element " +
+                      BRN_IDMSNAME(x) +
                       " which has not previously been defined in this record, at the same "
                       "level.");
             file.write_line("*   REDEFINED ELEMENT DOES NOT EXIST");
@@ -273,12 +280,12 @@ struct ElementWalk {
                                   " if sort direction given.";
         if (keyd == "D") {
             if (k.empty()) return BRN_ERROR(nokey);
-            clause("    DESCENDING KEY IS " + k);
+            clause("    DESCENDING KEY IS " + BRN_IDMSNAME(k));
             keyexists(k);
         } else if (keyd == "A") {
             if (k.empty()) return BRN_ERROR(nokey);
             keyexists(k);
-            clause("    ASCENDING KEY IS " + k);
+            clause("    ASCENDING KEY IS " + BRN_IDMSNAME(k));
         } else if (!keyd.empty()) {
             BRN_ERROR("Invalid sort direction given for element " + e + " of record " + r +
                       ". Must be A or D for ASCENDING or DESCENDING or empty.");
@@ -286,7 +293,7 @@ struct ElementWalk {
             BRN_WARNING("No sort direction given for element " + e + " of record " + r +
                         ". Taking default ASCENDING.");
             file.write_line("*   USING DEFAULT SORT DIRECTION");
-            clause("    ASCENDING KEY IS " + k);
+            clause("    ASCENDING KEY IS " + BRN_IDMSNAME(k));
             keyexists(k);
         }
     }
@@ -333,8 +340,8 @@ void BRN_ELEMENTLINES(BRNTEXTFILE& file, std::string_view schema, std::string_vi
         std::array<std::uint8_t, layout::kPdGroupSize> rec{};
         DBCHECKX(DML_GETMEMBER("PDGROUPS", rec), {0}, 1250);
         const std::string stored = BRN_TEXTAT(rec, layout::kPdgName);
-        std::string e = stored;
-        BRN_HYPHENS(e);
+        const std::string e = BRN_IDMSNAME(stored);
+        file.setobject("element " + e + " of record " + r);
         const BRNOPTIONS opt("PDGROUPS");
         w.opt = &opt;
 
@@ -391,7 +398,7 @@ void BRN_ELEMENTLINES(BRNTEXTFILE& file, std::string_view schema, std::string_vi
             const std::string redef = opt.get("IDGREDEF");
             if (!redef.empty()) {
                 w.redefcheck(redef);
-                w.clause("    REDEFINES " + redef);
+                w.clause("    REDEFINES " + BRN_IDMSNAME(redef));
             }
             const std::string pic = opt.get("IDGPIC");
             if (!pic.empty()) w.clause("    PICTURE IS " + pic);

@@ -10,7 +10,8 @@
 void BRN_RECORDSECTION(BRNTEXTFILE& file, std::string_view schema, bool structure,
                        BRNTEXTFILE& structfile, BRNTEXTFILE& tempfile);
 // The elements of the record with that database key (a member of the schema's
-// PDRECS) as level-numbered lines with their clauses.
+// PDRECS) as level-numbered lines with their clauses; record is its name as
+// written.
 void BRN_ELEMENTLINES(BRNTEXTFILE& file, std::string_view schema, std::string_view record,
                       DBKEY recordkey);
 // Whether an elementary item of that usage needs a PICTURE.

@@ -23,6 +23,8 @@ class LINEWRITER {
         file_.write_line(pending_);
         pending_.clear();
     }
+    // What the next lines belong to, as the report names it.
+    void setobject(std::string object) { file_.setobject(std::move(object)); }
     // A whole line; none is written while a piece waits.
     void line(std::string_view text) {
         if (!pending_.empty()) end();
@@ -34,10 +36,13 @@ class LINEWRITER {
     std::string pending_;
 };
 
-// The member clause of member m in set s; o is the set whose member options and
-// sort keys apply; sorted: the set's order is SORTED.
-void memberclause(LINEWRITER& out, const std::string& m, const std::string& s, const std::string& o,
-                  bool sorted) {
+// The member clause of member record stored (its name as stored) in set s; o is
+// the set whose member options and sort keys apply; sorted: the set's order is
+// SORTED.
+void memberclause(LINEWRITER& out, const std::string& stored, const std::string& s,
+                  const std::string& o, bool sorted) {
+    const std::string m = BRN_IDMSNAME(stored);
+    out.setobject("member " + m + " of set " + s);
     const BRNOPTIONS options(o);
     auto opt = [&](std::string_view key) { return options.get(key); };
     const std::string of = " for member " + m + " of set " + s;
@@ -90,11 +95,14 @@ void memberclause(LINEWRITER& out, const std::string& m, const std::string& s, c
     DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER(pair), {0, 255}, 1450);
     if (st == 0) {
         DBCHECKX(DML_FINDOWNERVIA("PDGK,PDSK"), {0}, 1460);
-        out.put("KEY IS (" + BRN_OWNERITEM("PDGNAME,PDGK", layout::kPdName, 1470));
-        while (DBCHECKX(DML_FINDNEXTMEMBER("PDSK"), {0, 255}, 1480) == 0) {
+        out.put("KEY IS (" + BRN_IDMSNAME(BRN_OWNERITEM("PDGNAME,PDGK", layout::kPdName, 1470)));
+        std::int16_t site = 1480; // the first further key; 1510 for the ones after it
+        while (DBCHECKX(DML_FINDNEXTMEMBER("PDSK"), {0, 255}, site) == 0) {
+            site = 1510;
             out.end();
             DBCHECKX(DML_FINDOWNERVIA("PDGK,PDSK"), {0}, 1490);
-            out.put(std::string(27, ' ') + BRN_OWNERITEM("PDGNAME,PDGK", layout::kPdName, 1500));
+            out.put(std::string(27, ' ') +
+                    BRN_IDMSNAME(BRN_OWNERITEM("PDGNAME,PDGK", layout::kPdName, 1500)));
         }
         out.put(") ");
     } else {
@@ -149,9 +157,10 @@ int blockkeys(const std::string& text) {
 }
 
 void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
-    const BRNOPTIONS opt("PDSETS");
+    const BRNOPTIONS opt("PDSETS", "set " + s);
+    out.setobject("set " + s);
     out.line("ADD SET NAME IS " + s);
-    const std::string type = opt.get("IDSTYPE");
+    const std::string type = opt.sized("IDSTYPE");
     static constexpr std::pair<std::string_view, std::string_view> kOrders[] = {
         {"F", "FIRST"}, {"L", "LAST"}, {"N", "NEXT"}, {"P", "PRIOR"}, {"S", "SORTED"}};
     bool known = false;
@@ -199,9 +208,9 @@ void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
         out.line("    OWNER IS SYSTEM");
         const std::string area = opt.get("IDSAREA");
         if (!area.empty()) {
-            out.line("        WITHIN AREA " + area);
+            out.line("        WITHIN AREA " + BRN_IDMSNAME(area));
             if (!BRN_AREAEXISTS(area)) {
-                BRN_ERROR("Set " + s + " has OWNER IS SYSTEM WITHIN AREA " + area +
+                BRN_ERROR("Set " + s + " has OWNER IS SYSTEM WITHIN AREA " + BRN_IDMSNAME(area) +
                           " which does not exist.");
                 out.line("*   AREA DOES NOT EXIST");
             }
@@ -209,9 +218,8 @@ void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
             if (!page.empty()) out.line(std::string(12, ' ') + page);
         }
     } else if (q == "RECORD") {
-        std::string owner = BRN_OWNERITEM("PDRNAME,PDRFROM", layout::kPdName, 1590);
-        BRN_HYPHENS(owner);
-        out.line("    OWNER IS " + owner);
+        out.line("    OWNER IS " +
+                 BRN_IDMSNAME(BRN_OWNERITEM("PDRNAME,PDRFROM", layout::kPdName, 1590)));
     }
 
     DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), {0}, 1600);
@@ -221,7 +229,7 @@ void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
         DMLSTATUS st = DBCHECKX(DML_FIRSTUNDEROWNER("PDRFROM,PDRTO"), {0, 255}, 1630);
         // A BLOB record that owns no set leaves the set without a member clause.
         if (st == 255)
-            BRN_ERROR("Member " + m + " of set " + s +
+            BRN_ERROR("Member " + BRN_IDMSNAME(m) + " of set " + s +
                       " is a BLOB record that owns no set. No MEMBER clause written.");
         while (st != 255) {
             DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDRFROM"), {0}, 1640);
@@ -250,8 +258,7 @@ void BRN_SETSECTION(BRNTEXTFILE& file, std::string_view schema) {
     while (st != 255) {
         std::array<std::uint8_t, layout::kPdSetSize> rec{};
         DBCHECKX(DML_GETMEMBER("PDSETS", rec), {0}, 1540);
-        std::string s = BRN_TEXTAT(rec, layout::kPdsName);
-        BRN_HYPHENS(s);
+        const std::string s = BRN_IDMSNAME(BRN_TEXTAT(rec, layout::kPdsName));
         DBCHECKX(DML_FINDOWNEROFCURRENT("PDRFROM"), {0}, 1550);
         const std::string q = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1560);
         if (q != "BLOB") {

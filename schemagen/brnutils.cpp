@@ -67,7 +67,16 @@ std::string BRN_EXTVALUE(std::string_view ownerset, std::string_view key) {
     return BRN_TEXTAT(rec, layout::kPdxValue);
 }
 
-BRNOPTIONS::BRNOPTIONS(std::string_view ownerset) {
+std::size_t BRN_OPTIONSIZE(std::string_view key) {
+    static constexpr std::pair<std::string_view, std::size_t> kSizes[] = {
+        {"IDAFNAME", 16}, {"IDASAMEA", 16}, {"IDASAMES", 8}, {"IDASAMEV", 8},
+        {"IDATYPE", 8},   {"IDRECID", 4},   {"IDRLOC", 16},  {"IDSTYPE", 33}};
+    for (const auto& [k, size] : kSizes)
+        if (k == key) return size;
+    return 0;
+}
+
+BRNOPTIONS::BRNOPTIONS(std::string_view ownerset, std::string object) : object_(std::move(object)) {
     const std::string pair = "PDEXTENS," + std::string(ownerset);
     DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER(pair), {0, 255}, 1700);
     std::array<std::uint8_t, layout::kPdExtenSize> rec{};
@@ -87,6 +96,13 @@ const std::string& BRNOPTIONS::get(std::string_view key) const {
     for (const auto& kv : values_)
         if (kv.first == key) return kv.second;
     return empty;
+}
+
+const std::string& BRNOPTIONS::sized(std::string_view key) const {
+    const std::string& value = get(key);
+    const std::size_t size = BRN_OPTIONSIZE(key);
+    if (size != 0 && value.size() > size) BRN_LONGVALUE(key, object_, size);
+    return value;
 }
 
 void BRN_COMMENTS(BRNTEXTFILE& file, std::string_view ownerset) {
@@ -195,10 +211,41 @@ void BRN_STATUS(std::string_view text) {
 
 void BRN_PROGRESS(std::string_view text) {
     FMX_WRITE(22, 40, FMX_COLOURS.highlight, std::string(35, ' '));
-    FMX_WRITE(22, 40, FMX_COLOURS.highlight, text.substr(0, 40));
+    FMX_WRITE(22, 40, FMX_COLOURS.highlight, text.substr(0, 80));
+}
+
+// ---- Source files ----------------------------------------------------------------
+
+bool BRNTEXTFILE::write_line(std::string_view text) {
+    ++lines_;
+    if (text.size() > BRN_SOURCECOLUMNS) {
+        if (hold_)
+            held_.emplace_back(lines_, object_);
+        else
+            BRN_LONGLINE(reportname_, lines_, object_);
+    }
+    return TextFile::write_line(text);
+}
+
+void BRNTEXTFILE::reportheld(int offset) {
+    for (const auto& [line, object] : held_)
+        BRN_LONGLINE(reportname_, offset + line, object);
+    held_.clear();
 }
 
 // ---- Validation report ---------------------------------------------------------
+
+void BRN_LONGVALUE(std::string_view key, std::string_view object, std::size_t size) {
+    BRN_WARNING("Value of " + std::string(key) + " of " + std::string(object) + " is longer than " +
+                std::to_string(size) + " characters.");
+}
+
+void BRN_LONGLINE(std::string_view file, int line, std::string_view object) {
+    BRN_WARNING("Line " + std::to_string(line) + " of " + std::string(file) + ", for " +
+                std::string(object) + ", is longer than " + std::to_string(BRN_SOURCECOLUMNS) +
+                " columns. The schema source ends at column " + std::to_string(BRN_SOURCECOLUMNS) +
+                ".");
+}
 
 namespace {
 

@@ -69,8 +69,12 @@ void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure
     const std::string structname = std::string(base) + ".IDD";
     const std::string tempname = std::string(base) + ".$$A";
 
-    TextFile text(OnIoError::SetResult), structfile(OnIoError::SetResult),
+    BRNTEXTFILE text(OnIoError::SetResult), structfile(OnIoError::SetResult),
         tempfile(OnIoError::SetResult);
+    text.setreportname(textname);
+    structfile.setreportname(structname);
+    tempfile.setreportname(structname);
+    tempfile.holdlonglines();
     if (!create(text, textname)) {
         BRN_FILEERROR("Error opening text file.");
     } else {

@@ -4,6 +4,7 @@
 // the program itself: its input form, the overwrite question, the messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -222,7 +223,7 @@ TEST(BrontelReport, AFaultlessDesignPrintsNothing) {
     EXPECT_EQ(korv::test::trimmed_row(r.screen("exit"), 22).substr(0, 10), "Working...");
     const std::string csf = r.file("CLEAN.CSF");
     for (const char* line : {"ADD AREA NAME IS DATA-AREA\r\n", "    WITHIN FILE DATA-AREA\r\n",
-                             "    LOCATION MODE IS VIA OWN_MEM SET\r\n", "    2 M-TEXT\r\n",
+                             "    LOCATION MODE IS VIA OWN-MEM SET\r\n", "    2 M-TEXT\r\n",
                              "ADD SET NAME IS OWN-MEM\r\n", "VALIDATE\r\n    .\r\n"})
         EXPECT_NE(csf.find(line), std::string::npos) << line;
 }
@@ -537,6 +538,285 @@ TEST(BrontelForm, TheFormStoresNothing) {
     ASSERT_TRUE(korv::test::load_dictionary(demo(), t.path() / "d.db", error)) << error;
     EXPECT_TRUE(korv::test::same_text(korv::test::dump_dictionary(t.path() / "d.db"),
                                       korv::test::dump_dictionary(r.dictionary())));
+}
+
+// ---- Names, value sizes, long lines and boundaries, through the program ----------------
+
+// brontel with its form on a fixture of schemagen/tests/fixtures: the schema
+// (typed, or "<F2>" for the first of the list: the field takes no "_"), the
+// text-file name it fills in, the structure flag.
+Result design(const std::string& fixture, const std::string& schema, bool structure) {
+    return korv::test::run(
+        RunSpec{.program = "brontel",
+                .params = params(),
+                .keys = schema + "<Enter><Enter>" + (structure ? "Y" : "N") + "<Enter>",
+                .dictionary = source("schemagen/tests/fixtures/" + fixture)});
+}
+
+// The lines of a file the program wrote, without their CR LF.
+std::vector<std::string> file_lines(const std::string& text) {
+    std::vector<std::string> lines = korv::test::text_lines(text);
+    for (std::string& line : lines)
+        if (line.ends_with('\r')) line.pop_back();
+    return lines;
+}
+
+// The report's entries as one text each, their wrapping undone.
+std::string report_text(const Result& r) {
+    std::string text = visible(r.file("PRN.TXT"));
+    for (std::size_t at; (at = text.find("\n         ")) != std::string::npos;)
+        text.erase(at, 10);
+    return text;
+}
+
+bool holds(const std::string& text, const std::string& what) {
+    return text.find(what) != std::string::npos;
+}
+
+TEST(BrontelNames, EveryReferenceNamesWhatTheSourceDefines) {
+    Result r = design("underscores.txt", "<F2>", false);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("PAY_SCHEMA.CSF");
+    EXPECT_FALSE(holds(csf, "_")) << csf;
+    // What the source defines, and where it refers to it.
+    std::map<std::string, std::vector<std::string>> defined;
+    const std::pair<std::string, std::string> kDefines[] = {{"ADD SCHEMA NAME IS ", "schema"},
+                                                            {"ADD AREA NAME IS ", "area"},
+                                                            {"ADD RECORD NAME IS ", "record"},
+                                                            {"ADD SET NAME IS ", "set"}};
+    const std::pair<std::string, std::string> kRefers[] = {
+        {"DELETE SCHEMA NAME IS ", "schema"},
+        {"OF SCHEMA ", "schema"},
+        {"SAME AS AREA ", "area"},
+        {"WITHIN AREA ", "area"},
+        {"LOCATION MODE IS VIA ", "set"},
+        {"LOCATION MODE IS CALC USING ", "element"},
+        {"OWNER IS ", "record"},
+        {"MEMBER IS ", "record"},
+        {"REDEFINES ", "element"},
+        {"ASCENDING KEY IS (", "element"},
+        {"DESCENDING KEY IS (", "element"},
+        {"ASCENDING KEY IS ", "element"},
+        {"                           ", "element"}};
+    std::vector<std::pair<std::string, std::string>> refs; // kind, name
+    for (const std::string& line : file_lines(csf)) {
+        for (const auto& [prefix, kind] : kDefines)
+            if (line.starts_with(prefix)) defined[kind].push_back(line.substr(prefix.size()));
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const std::size_t blank = line.find(' ', first);
+        if (first > 0 && blank != std::string::npos && line[first] >= '0' && line[first] <= '9')
+            defined["element"].push_back(line.substr(blank + 1));
+        for (const auto& [prefix, kind] : kRefers) {
+            const std::string body = prefix.starts_with(' ') ? line : line.substr(first);
+            if (!body.starts_with(prefix)) continue;
+            std::string name = body.substr(prefix.size());
+            name = name.substr(0, name.find_first_of(" )"));
+            if (name != "SYSTEM" && !name.empty()) refs.emplace_back(kind, name);
+            break;
+        }
+    }
+    EXPECT_EQ(refs.size(), 21u);
+    for (const auto& [kind, name] : refs) {
+        if (name == "OLD-AREA" || name == "OLD-PAY") continue; // another schema's
+        const auto& names = defined[kind];
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+            << kind << " " << name << " is not defined";
+    }
+    for (const char* line : {"    SAME AS AREA OLD-AREA\r\n        OF SCHEMA OLD-PAY\r\n",
+                             "ADD FILE NAME IS XXX-XXXX\r\n", "    WITHIN FILE XXX-XXXX\r\n",
+                             "    MEMBER IS NOTE-LINE\r\n"})
+        EXPECT_TRUE(holds(csf, line)) << line;
+    // The one entry: the SAME AS schema taken by default.
+    const std::string report = report_text(r);
+    EXPECT_TRUE(holds(report, "Area DEPT-AREA specified as being SAME AS AREA EMP-AREA, but no "
+                              "corresponding SCHEMA name specified."))
+        << report;
+    EXPECT_TRUE(holds(report, "Number of Errors:   <ESC>F<ESC>P   0")) << report;
+    EXPECT_TRUE(holds(report, "Number of Warnings: <ESC>F<ESC>P   1")) << report;
+}
+
+TEST(BrontelNames, TheStructureFileNamesTheRecordsAsTheSourceDoes) {
+    Result r = design("underscores.txt", "<F2>", true);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("PAY_SCHEMA.CSF");
+    const std::string idd = r.file("PAY_SCHEMA.IDD");
+    EXPECT_FALSE(holds(csf, "_")) << csf;
+    EXPECT_FALSE(holds(idd, "_")) << idd;
+    for (const char* record : {"DEPT-MAST", "EMP-REC", "NOTE-LINE"}) {
+        const std::string name(record);
+        EXPECT_TRUE(holds(csf, "ADD RECORD NAME IS " + name + "\r\n    SHARE STRUCTURE OF RECORD " +
+                                   name + "\r\n"))
+            << name;
+        EXPECT_TRUE(holds(idd, "DEL RECORD NAME IS " + name + ".\r\n")) << name;
+        EXPECT_TRUE(holds(idd, "ADD RECORD NAME IS " + name + ".\r\n")) << name;
+    }
+    EXPECT_TRUE(holds(idd, "    02 DEPT-ALT-NAME\r\n        REDEFINES DEPT-NAME\r\n"));
+    EXPECT_TRUE(holds(idd, "        ASCENDING KEY IS SKILL-CODE\r\n"));
+}
+
+struct SizeCase {
+    std::string key, object, size, written; // written: a line that holds the whole value
+};
+
+class BrontelValueSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(BrontelValueSize, ALongerValueIsWrittenWholeWithAWarning) {
+    const SizeCase& c = GetParam();
+    Result r = design("longvalues.txt", "SIZES", false);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string report = report_text(r);
+    const std::string tail = " is longer than " + c.size + " characters.";
+    EXPECT_TRUE(
+        holds(report, "Warning: <ESC>F<ESC>PValue of " + c.key + " of " + c.object + tail + "\n"))
+        << report;
+    std::string full = c.object;
+    full.replace(full.find("LONG"), 4, "FULL");
+    EXPECT_FALSE(holds(report, "Value of " + c.key + " of " + full))
+        << "a value of exactly the size fits";
+    if (!c.written.empty()) {
+        EXPECT_TRUE(holds(r.file("SIZES.CSF"), c.written + "\r\n")) << r.file("SIZES.CSF");
+    }
+    // Eight such warnings and two for the invalid order; the two errors are the
+    // invalid area types.
+    EXPECT_TRUE(holds(report, "Number of Errors:   <ESC>F<ESC>P   2")) << report;
+    EXPECT_TRUE(holds(report, "Number of Warnings: <ESC>F<ESC>P  10")) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BrontelValueSize,
+    ::testing::Values(
+        SizeCase{"IDAFNAME", "area LONG-AREA", "16", "    WITHIN FILE LONG-FILE-XXXXXXX"},
+        SizeCase{"IDASAMEA", "area LONG-AREA", "16", "    SAME AS AREA LONG-SAME-XXXXXXX"},
+        SizeCase{"IDASAMES", "area LONG-AREA", "8", "        OF SCHEMA LSCH-XXXX"},
+        SizeCase{"IDASAMEV", "area LONG-AREA", "8", "            VERSION IS 123456789"},
+        SizeCase{"IDATYPE", "area LONG-AREA", "8", ""},
+        SizeCase{"IDRECID", "record LONG-REC", "4", "    RECORD ID IS 12345"},
+        SizeCase{"IDRLOC", "record LONG-REC", "16", ""},
+        SizeCase{"IDSTYPE", "set LONG-SET", "33", ""}),
+    [](const auto& info) { return info.param.key; });
+
+class BrontelLongLines : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BrontelLongLines, EveryLinePastColumn72IsNamedByItsNumber) {
+    const bool structure = GetParam();
+    Result r = design("longlines.txt", "NOTES", structure);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    // The lines as they stand in the files, and the warnings they should give.
+    std::string expected;
+    int count = 0;
+    for (const char* file : {"NOTES.CSF", "NOTES.IDD"}) {
+        if (!r.has_file(file)) continue;
+        const auto lines = file_lines(r.file(file));
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].size() <= 72) continue;
+            std::string object = "record NOTE-REC";
+            if (holds(lines[n], "VALUE IS")) object = "element LONG-VAL of record NOTE-REC";
+            if (holds(lines[n], "''")) object = "element TEXT-EL of record NOTE-REC";
+            EXPECT_EQ(lines[n].size(), 73u) << lines[n];
+            expected += "Line " + std::to_string(n + 1) + " of " + file + ", for " + object +
+                        ", is longer than 72 columns. The schema source ends at column 72.\n";
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 3) << "the three long lines are written as they are";
+    std::string reported;
+    for (const std::string& line : korv::test::text_lines(report_text(r)))
+        if (line.starts_with("<ESC>EWarning: <ESC>F<ESC>PLine "))
+            reported += line.substr(std::string("<ESC>EWarning: <ESC>F<ESC>P").size()) + "\n";
+    EXPECT_EQ(reported, expected);
+    // And the warning that the design has no sets.
+    EXPECT_TRUE(holds(report_text(r), "Number of Warnings: <ESC>F<ESC>P   4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrontelLongLines, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "structure" : "source"; });
+
+struct ProgressCase {
+    std::string name, from, to, tail; // the name replaced, its long form, row 23
+};
+
+class BrontelProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(BrontelProgress, TheWholeStatusTextIsShown) {
+    // 18 or 15 characters and a 33-character name: the text goes on from row 22,
+    // column 79 at row 23.
+    const ProgressCase& c = GetParam();
+    std::string text = kClean;
+    for (std::size_t at; (at = text.find("\"" + c.from + "\"")) != std::string::npos;)
+        text.replace(at + 1, c.from.size(), c.to);
+    Result r = korv::test::run(RunSpec{.program = "brontel",
+                                       .params = params(),
+                                       .keys = "CLEAN<Enter><Enter>N<Enter>",
+                                       .dictionary = text});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("exit"), 23), c.tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BrontelProgress,
+    ::testing::Values(
+        ProgressCase{"record", "MEMB", "MEMBER-RECORD-OF-THE-SET-OWN-MEMB", "ET-OWN-MEMB"},
+        ProgressCase{"set", "OWN_MEM", "OWNER-TO-MEMBER-SET-OF-THE-SCHEMA", "E-SCHEMA"}),
+    [](const auto& info) { return info.param.name; });
+
+// One fixture, one edge each: the last value inside its range, or the exact fit.
+Result edges() {
+    return design("edges.txt", "EDGES", false);
+}
+
+TEST(BrontelEdges, AKeyMustBeBelowItsElementNotBesideIt) {
+    Result r = edges();
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("EDGES.CSF");
+    EXPECT_TRUE(
+        holds(csf, "        OCCURS 3\r\n        ASCENDING KEY IS CHILD-KEY\r\n        .\r\n"))
+        << "one level down is found";
+    EXPECT_TRUE(holds(csf, "        OCCURS 3\r\n*   KEY DOES NOT EXIST\r\n        ASCENDING KEY IS "
+                           "SIB-KEY\r\n"))
+        << csf;
+    const std::string report = report_text(r);
+    EXPECT_TRUE(holds(report, "Key SIB-KEY specified for element SIB-TAB of record EDGE-REC does "
+                              "not exist as a subordinate element."))
+        << report;
+    EXPECT_FALSE(holds(report, "Key CHILD-KEY")) << report;
+}
+
+TEST(BrontelEdges, TwoAreasNextToEachOtherShareOneFile) {
+    Result r = edges();
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("EDGES.CSF");
+    EXPECT_TRUE(holds(csf, "ADD SCHEMA NAME IS EDGES\r\n    .\r\n"
+                           "ADD FILE NAME IS SHARED\r\n    ASSIGN TO SHARED\r\n    .\r\n"
+                           "ADD FILE NAME IS OTHER\r\n    ASSIGN TO OTHER\r\n    .\r\n"
+                           "ADD AREA NAME IS AREA-A\r\n"))
+        << csf;
+    EXPECT_TRUE(holds(csf, "ADD AREA NAME IS AREA-B\r\n    PAGE RANGE IS 1 THRU 9\r\n"
+                           "    WITHIN FILE SHARED\r\n"));
+}
+
+TEST(BrontelEdges, Level49IsALevel) {
+    Result r = edges();
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(holds(r.file("EDGES.CSF"),
+                      "    02 DEEP-GROUP\r\n        .\r\n        49 DEEP-49\r\n"
+                      "            PICTURE IS X\r\n"));
+    EXPECT_FALSE(holds(report_text(r), "DEEP-49")) << "no message";
+}
+
+TEST(BrontelEdges, AnIndexBlockHoldsUpTo8180Keys) {
+    Result r = edges();
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("EDGES.CSF");
+    EXPECT_TRUE(holds(csf, "ADD SET NAME IS BIG-IX\r\n    ORDER IS NEXT\r\n"
+                           "    MODE IS INDEX BLOCK CONTAINS 8180 KEYS\r\n"))
+        << csf;
+    EXPECT_TRUE(holds(csf, "ADD SET NAME IS OVER-IX\r\n    ORDER IS NEXT\r\n"
+                           "    MODE IS INDEX BLOCK CONTAINS 3 KEYS\r\n"))
+        << csf;
+    const std::string report = report_text(r);
+    EXPECT_TRUE(holds(report, "Number of Errors:   <ESC>F<ESC>P   1")) << "the sibling key only";
+    EXPECT_TRUE(holds(report, "Number of Warnings: <ESC>F<ESC>P   0")) << report;
 }
 
 } // namespace
