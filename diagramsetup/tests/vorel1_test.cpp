@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "STOCK"},
         Refusal{"empty_output_33", "<Enter><C-BS><Tab>", "must be filled in", 2, "ABC", "ORDERS",
                 "ABC"},
-        Refusal{"not_idms_30", "<C-BS>LEDGER<Enter>", "A name needs a letter", 1, "STOCK", "STOCK",
+        Refusal{"not_idms_350", "<C-BS>LEDGER<Enter>", "Not an IDMS/R schema", 1, "STOCK", "STOCK",
                 "STOCK"},
         Refusal{"no_schema_335", "<C-BS>NOSUCH<Tab>", "No such schema", 1, "STOCK", "STOCK",
                 "STOCK"},
