@@ -303,6 +303,13 @@ TEST(Vorel1, F2InFieldOnePicksASchemaThroughKar) {
     EXPECT_NE(screen_row(list, 9).find("║LEDGER "), std::string::npos) << list;
     EXPECT_NE(screen_row(list, 10).find("║ORDERS "), std::string::npos);
     EXPECT_NE(screen_row(list, 11).find("║STOCK "), std::string::npos);
+    // The bar is a block of its own background, not brighter text on the list's.
+    const std::string dump = r.dump("list");
+    const auto background = [&dump](int row, int col) {
+        return screen_row(dump, 26 + row).substr(static_cast<std::size_t>(2 * col), 1);
+    };
+    EXPECT_NE(background(9, 30), background(10, 30)) << dump;
+    EXPECT_EQ(background(10, 30), background(8, 30)) << "the other entries as the frame";
     const std::string picked = r.screen("picked");
     EXPECT_EQ(field(picked, 1), "STOCK   ");
     EXPECT_EQ(field(picked, 2), "STOCK   ") << "the pick counts as Enter";
