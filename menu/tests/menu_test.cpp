@@ -327,6 +327,22 @@ INSTANTIATE_TEST_SUITE_P(
                               "    Result slot 1: ORDERS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MenuEnding, ALineTheProgramToldStandsAboveTheResultLines) {
+    // As the schema generator tells its report's counts, and where it went.
+    MenuTree tree(menutest::kAllPrograms);
+    Result r = run_menu(tree, "4<Enter><snap back><Esc>",
+                        {{"KORVSTUB_brontel", "slot=ORDERS note=2_errors,_1_warning,_printed_to_"
+                                              "PRN.TXT"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string back = r.screen("back");
+    EXPECT_EQ(screen_row(back, 18), pad("    2 errors, 1 warning, printed to PRN.TXT"));
+    EXPECT_EQ(screen_row(back, 19), pad("    Last run: brontel"));
+    EXPECT_EQ(screen_row(back, 20), pad("    Ended normally."));
+    EXPECT_EQ(screen_row(back, 21), pad("    Result slot 1: ORDERS"));
+    EXPECT_NE(r.err.find("2 errors, 1 warning, printed to PRN.TXT\n"), std::string::npos)
+        << "told again when the menu ends: " << r.err;
+}
+
 TEST(MenuEnding, AProgramKilledByASignal) {
     MenuTree tree(menutest::kAllPrograms);
     Result r = run_menu(tree, "2<Enter>R<Enter><snap back><Esc>", {{"KORVSTUB_VELSAK", "kill"}});
