@@ -19,8 +19,8 @@ namespace lay = plat::dbm::layout;
 constexpr KEYCODE kF2 = 180, kF9 = 187;
 // The form and its help (kForm + 1), and the refusals.
 constexpr std::int16_t kForm = 12;
-constexpr std::int16_t kNotIdms = 30, kEmpty = 33, kExists = 334, kNoSchema = 335, kBadLetter = 348,
-                       kTooLong = 349;
+constexpr std::int16_t kNotIdms = 350, kEmpty = 33, kExists = 334, kNoSchema = 335,
+                       kBadLetter = 348, kTooLong = 349;
 constexpr std::int16_t kSiteFind = 1000, kSiteType = 1010;
 
 const KEYSET kEnds{KBX_TAB, KBX_ENTER, KBX_ESC, KBX_SHIFTTAB, KBX_F1, kF2, kF9, KBX_UP, KBX_DOWN};

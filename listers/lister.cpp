@@ -123,7 +123,7 @@ class View {
         for (int i = 0; i < page_; ++i) {
             const int e = top_ + i;
             if (e >= static_cast<int>(entries_.size())) break;
-            const std::uint8_t attr = e == current_ ? r_.attr1 : a;
+            const std::uint8_t attr = e == current_ ? r_.attr3 : a;
             for (int l = 0; l < height_; ++l) {
                 const int row = x_.top + 1 + i * height_ + l;
                 const std::string& text = l < static_cast<int>(entries_[e].lines.size())

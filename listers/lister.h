@@ -28,6 +28,9 @@ struct OwnerKey {
 struct Request {
     plat::machine::FarPtr block, window;
     int bottom = 0, left = 0, top = 0, right = 0;
+    // The callers pass their highlight, normal-text and input-field colours.
+    // The window and its entries are drawn in attribute 2 and the bar over the
+    // current entry in attribute 3, a block of its own background; 1 is not used.
     std::uint8_t attr1 = 0, attr2 = 0, attr3 = 0;
     std::uint8_t mode = 0;
     std::string source;

@@ -1,5 +1,5 @@
 // MN002: the menu's one-line questions: a prompt script of MSFILE.DM on row 22
-// and an answer field after it, edited with the first-generation key reader.
+// and an answer field after it, edited with the first generation's field editor.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,12 @@
 inline constexpr std::int16_t MN_FIELDROW = 22;
 inline constexpr std::int16_t MN_FIELDCOL = 26;
 
-// Edits text in a field of width cells at (row, col), drawn in DS_ATTR[3] with the
-// cursor shown: a key of chars is added while there is room (a beep when the field
-// is full; a one-letter field is typed over), Backspace takes the last character off. Returns Enter
-// or Esc; text is what the field holds then (cut to the width at entry).
+// Edits the offered text in a field of width cells at (row, col) in DS_ATTR[3]
+// with the field editor (ED_EDITFIELD: Backspace, Del, Left, Right and the other
+// editing keys; typing inserts or overwrites by the Ins state). Enter takes the
+// text as it stands; a character of chars typed before any editing key replaces
+// the whole offered text. Returns Enter or Esc; text is what the field holds then
+// (Esc: the offered text, cut to the width).
 KEYCODE MN_EDIT(std::int16_t row, std::int16_t col, std::int16_t width, const KEYSET& chars,
                 std::string& text);
 // Prompt n ("P" script, which also makes it the help context), then MN_EDIT of its

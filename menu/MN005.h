@@ -33,5 +33,11 @@ MNOUTCOME MN_RUN(const std::filesystem::path& bindir, std::string_view program,
 // The result lines under the task list (rows 18-21): the first line the
 // program told on its way out, what ran, how it ended, and, for a program
 // that was given the result slots, slot 1.
+// A program tells a line by adding it to the child-report area of the control
+// page (plat::machine::add_note) before it ends: the run-time adds its error
+// exit's report and printer warnings there, and the schema generator its
+// report's counts and where it went ("2 errors, 1 warning, printed to PRN.TXT").
+// The menu shows the first of them on row 18 as it is, cut to 76 characters, and
+// prints them all on the terminal again when it ends.
 void MN_SHOWOUTCOME(std::string_view ran, const MNOUTCOME& outcome,
                     const std::optional<std::string>& slot1);

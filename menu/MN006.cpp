@@ -10,6 +10,7 @@
 #include "base/DS004.h"
 #include "base/ER000.h"
 #include "base/KB001.h"
+#include "base/MS001.h"
 #include "menu/MN002.h"
 #include "menu/MN003.h"
 #include "platform/dbm/dml.h"
@@ -23,7 +24,10 @@ namespace fs = std::filesystem;
 constexpr std::int16_t kAskDiagram = 280, kAskLdsFile = 281, kAskPrinter = 282, kAskLetter = 283,
                        kAskKind = 284, kAskForm = 285;
 constexpr std::int16_t kErrEmpty = 203, kErrNoDiagram = 204, kErrNoFile = 205, kErrNotWritten = 206,
-                       kErrNoForm = 207;
+                       kErrNoForm = 207, kErrNoPrinter = 208;
+// Scripts beside a refused printer code: the codes found, or none.
+constexpr std::int16_t kPrinterCodes = 296, kNoPrinterCodes = 297;
+constexpr std::int16_t kCodesRow = 23, kCodesCol = 12, kCodesEnd = 34;
 
 // Capacities: diagram and LDS file names as the programs read them; the printer
 // code of the report and of the schema generator; the form name.
@@ -35,6 +39,14 @@ using Check = std::function<std::int16_t(const std::string&)>;
 KEYSET word_chars() {
     KEYSET s = KB_PRINTABLE;
     s.erase(' ');
+    return s;
+}
+
+// A file name without a folder.
+KEYSET file_chars() {
+    KEYSET s = word_chars();
+    s.erase('\\');
+    s.erase('/');
     return s;
 }
 
@@ -53,6 +65,8 @@ bool ask(std::int16_t prompt, std::int16_t width, const KEYSET& chars, std::stri
             break;
         }
         ER_MESSAGE(2, err);
+        // What a check wrote beside its message goes with it.
+        DS_CLEARWINDOW(kCodesRow, 0, kCodesRow, kCodesEnd, DS_ATTR[2]);
     }
     DS_CLEARLINE(MN_FIELDROW, DS_ATTR[10]);
     return accepted;
@@ -79,6 +93,55 @@ std::int16_t check_diagram(const std::string& name) {
     return in_dictionary("LDSDIAGS", name) ? 0 : kErrNoDiagram;
 }
 
+// The printer codes of the work folder that a question of width cells can take:
+// the names of its CODE.PTR files, in name order, one blank between.
+std::string printer_codes(std::size_t width) {
+    std::string codes;
+    plat::dos::FindData search;
+    for (plat::dos::Err e = plat::dos::find_first("*.PTR", 0, search); e == plat::dos::kOk;
+         e = plat::dos::find_next(search)) {
+        const std::string& name = search.found.name;
+        const std::size_t dot = name.rfind('.');
+        if (dot == 0 || dot > width) continue;
+        if (!codes.empty()) codes.push_back(' ');
+        codes.append(name, 0, dot);
+    }
+    return codes;
+}
+
+// A printer code names its definition CODE.PTR in the work folder. A code without
+// one is refused with the codes that are there beside the message.
+Check printer_check(std::size_t width) {
+    return [width](const std::string& code) -> std::int16_t {
+        if (is_file(code + ".PTR")) return 0;
+        const std::string codes = printer_codes(width);
+        if (codes.empty()) {
+            MS_SHOW('S', kNoPrinterCodes);
+        } else {
+            MS_SHOW('S', kPrinterCodes);
+            const std::size_t room = static_cast<std::size_t>(kCodesEnd - kCodesCol + 1);
+            DS_WRITEAT(kCodesRow, kCodesCol, DS_ATTR[5],
+                       codes.size() <= room ? codes : codes.substr(0, room - 3) + "...");
+        }
+        return kErrNoPrinter;
+    };
+}
+
+// The printer question of the report and of the schema generator. It offers the
+// last answer (TXT at first) cut to the width, or, when that code has no
+// definition in the work folder, the first code that has one.
+bool ask_printer(MNANSWERS& a, std::int16_t width) {
+    const auto w = static_cast<std::size_t>(width);
+    std::string code = a.printer.substr(0, w);
+    if (!is_file(code + ".PTR")) {
+        const std::string codes = printer_codes(w);
+        if (!codes.empty()) code = codes.substr(0, codes.find(' '));
+    }
+    if (!ask(kAskPrinter, width, file_chars(), code, printer_check(w))) return false;
+    a.printer = code;
+    return true;
+}
+
 MNRUN run(const MNCONTEXT& ctx, std::string_view program, const std::string& tail) {
     return MNRUN{std::string(program), MN_RUN(ctx.bindir, program, tail), std::nullopt};
 }
@@ -98,7 +161,7 @@ std::optional<MNRUN> lds_task(MNCONTEXT& ctx) {
 
 std::optional<MNRUN> report_task(MNCONTEXT& ctx) {
     MNANSWERS& a = ctx.answers;
-    if (!ask(kAskPrinter, kReportPrinterWidth, word_chars(), a.printer, any)) return {};
+    if (!ask_printer(a, kReportPrinterWidth)) return {};
     if (!ask(kAskLetter, 1, word_chars(), a.letter, any)) return {};
     return run(ctx, MN_VELSAK, MN_TAILVELSAK(ctx.datadir, a.printer, a.letter));
 }
@@ -109,11 +172,8 @@ std::optional<MNRUN> forms_task(MNCONTEXT& ctx) {
     if (!ask(kAskKind, 1, KEYSET::range('1', '6'), a.kind, any)) return {};
     // The kind's shipped form is offered, unless this kind was given another one.
     if (a.form.empty() || a.kind != kind) a.form = std::string(MN_KEFUFORM(a.kind));
-    KEYSET form_chars = word_chars();
-    form_chars.erase('\\');
-    form_chars.erase('/');
     const std::string home = ctx.datadir;
-    if (!ask(kAskForm, kFormWidth, form_chars, a.form, [&home](const std::string& n) {
+    if (!ask(kAskForm, kFormWidth, file_chars(), a.form, [&home](const std::string& n) {
             return is_file(home + "\\" + n + ".fdf") ? 0 : kErrNoForm;
         }))
         return {};
@@ -122,11 +182,9 @@ std::optional<MNRUN> forms_task(MNCONTEXT& ctx) {
 
 std::optional<MNRUN> schema_task(MNCONTEXT& ctx) {
     MNANSWERS& a = ctx.answers;
-    std::string printer = a.printer.substr(0, kSchemaPrinterWidth);
-    if (!ask(kAskPrinter, kSchemaPrinterWidth, word_chars(), printer, any)) return {};
-    a.printer = printer;
+    if (!ask_printer(a, kSchemaPrinterWidth)) return {};
     MN_PUTSLOT(ctx.box, 1, "");
-    MNRUN r = run(ctx, MN_BRONTEL, MN_TAILBRONTEL(ctx.datadir, printer, MN_TOKEN(ctx.box)));
+    MNRUN r = run(ctx, MN_BRONTEL, MN_TAILBRONTEL(ctx.datadir, a.printer, MN_TOKEN(ctx.box)));
     r.slot1 = MN_GETSLOT(ctx.box, 1);
     return r;
 }

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "STOCK"},
         Refusal{"empty_output_33", "<Enter><C-BS><Tab>", "must be filled in", 2, "ABC", "ORDERS",
                 "ABC"},
-        Refusal{"not_idms_30", "<C-BS>LEDGER<Enter>", "A name needs a letter", 1, "STOCK", "STOCK",
+        Refusal{"not_idms_350", "<C-BS>LEDGER<Enter>", "Not an IDMS/R schema", 1, "STOCK", "STOCK",
                 "STOCK"},
         Refusal{"no_schema_335", "<C-BS>NOSUCH<Tab>", "No such schema", 1, "STOCK", "STOCK",
                 "STOCK"},
@@ -303,6 +303,13 @@ TEST(Vorel1, F2InFieldOnePicksASchemaThroughKar) {
     EXPECT_NE(screen_row(list, 9).find("║LEDGER "), std::string::npos) << list;
     EXPECT_NE(screen_row(list, 10).find("║ORDERS "), std::string::npos);
     EXPECT_NE(screen_row(list, 11).find("║STOCK "), std::string::npos);
+    // The bar is a block of its own background, not brighter text on the list's.
+    const std::string dump = r.dump("list");
+    const auto background = [&dump](int row, int col) {
+        return screen_row(dump, 26 + row).substr(static_cast<std::size_t>(2 * col), 1);
+    };
+    EXPECT_NE(background(9, 30), background(10, 30)) << dump;
+    EXPECT_EQ(background(10, 30), background(8, 30)) << "the other entries as the frame";
     const std::string picked = r.screen("picked");
     EXPECT_EQ(field(picked, 1), "STOCK   ");
     EXPECT_EQ(field(picked, 2), "STOCK   ") << "the pick counts as Enter";

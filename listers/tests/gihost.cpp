@@ -49,7 +49,8 @@ void wait_key() {
 
 void body() {
     const std::vector<std::string> w = plat::rtl::param_words("HOME");
-    GI_SETHOME(w.empty() ? std::string() : w[0], 0x70, 0x1F, 0x1E);
+    // The colours the programs pass: slots 5, 10 and 3 of the shipped PARAMS.DAT.
+    GI_SETHOME(w.empty() ? std::string() : w[0], 0x1F, 0x17, 0x70);
     PICKREQUESTPTR req;
     PICKVALUES values;
     std::ifstream in("REQUEST.TXT");

@@ -98,9 +98,12 @@ TEST(PickLists, SchemaListOpensAtItsRectangleAndTheScreenComesBackAfterClose) {
     EXPECT_EQ(list.row(11, 18, 10), " LEDGER   ");
     EXPECT_EQ(list.row(12, 18, 10), " ORDERS   ");
     EXPECT_EQ(list.row(13, 18, 10), " STOCK    ");
-    // The bar (attribute 1) on the first entry, the rest in attribute 2.
-    EXPECT_EQ(list.attr_at(11, 20), "70");
-    EXPECT_EQ(list.attr_at(12, 20), "1F");
+    // The bar (attribute 3, a background of its own) on the first entry across the
+    // window's inside, the rest and the frame in attribute 2.
+    for (int col = 18; col <= 63; ++col)
+        EXPECT_EQ(list.attr_at(11, col), "70") << col;
+    EXPECT_EQ(list.attr_at(12, 20), "17");
+    EXPECT_EQ(list.attr_at(11, 17), "17");
     // Nothing outside the rectangle changed.
     const Screen before(r.dump("before"));
     for (int row = 0; row < 25; ++row)
@@ -295,7 +298,7 @@ TEST(PickLists, BrowsingMovesTheBarOneKeyPerRun) {
         ASSERT_TRUE(s.valid());
         EXPECT_EQ(s.row(9, 26, 7), "ONE.JEV");
         for (int row = 9; row <= 11; ++row)
-            EXPECT_EQ(s.attr_at(row, 26), row == bar[i] ? "70" : "1F") << i << " row " << row;
+            EXPECT_EQ(s.attr_at(row, 26), row == bar[i] ? "70" : "17") << i << " row " << row;
     }
 }
 

@@ -230,6 +230,16 @@ TEST(MenuEndToEnd, GeneratesTheSchemaSource) {
     EXPECT_GT(r.file("ORDERS.CSF").size(), 0u);
 }
 
+TEST(MenuEndToEnd, ATypedPrinterCodeReplacesTheOfferedOneForTheSchemaReport) {
+    if (!built("brontel")) GTEST_SKIP() << "brontel is not built";
+    // KV over the offered TXT: the demo's warning is printed with the Epson codes.
+    Result r = run_menu("4KV<Enter>ORDERS<Enter><Enter><Enter>");
+    expect_normal_end(r, "brontel");
+    const std::string printed = r.file("PRN.TXT");
+    EXPECT_NE(printed.find("\x1b@"), std::string::npos) << "the Epson reset";
+    EXPECT_NE(printed.find("CUST-CLOSED"), std::string::npos) << printed;
+}
+
 TEST(MenuEndToEnd, OpensTheSchemaFormAndStoresAnOption) {
     if (!built("kefu")) GTEST_SKIP() << "kefu is not built";
     // Kind 1 and its shipped form PDSCHEMA are the answers offered; ORDERS' version is

@@ -22,10 +22,16 @@ using Lines = std::vector<std::string>;
 
 const char* const kFixture = "menu/tests/fixtures/menu.txt";
 const std::string kLds = "N 1,0,0,<a diagram file of the tests>,$\r\n";
+// Printer definitions for the codes the tests answer (the stubs read none).
+const std::map<std::string, std::string> kWork = {{"ORDERS.LDS", kLds},
+                                                  {"TXT.PTR", "x\r\n"},
+                                                  {"KV.PTR", "x\r\n"},
+                                                  {"EPSON.PTR", "x\r\n"},
+                                                  {"EPX.PTR", "x\r\n"}};
 
 Result run_menu(const MenuTree& tree, const std::string& keys,
                 std::map<std::string, std::string> env = {},
-                std::map<std::string, std::string> files = {{"ORDERS.LDS", kLds}}) {
+                std::map<std::string, std::string> files = kWork) {
     return korv::test::run(RunSpec{.program = tree.menu(),
                                    .keys = keys,
                                    .dictionary_file = kFixture,
@@ -242,6 +248,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"qantor|D|none", "qantor|D|none"},
                  "ENTPIC.DM",
                  "Y\r\nORDERS\r\nORDERS.LDS\r\n"},
+        // A question offers its last answer: Enter takes it, a typed character
+        // replaces it, editing keys change it.
+        TaskCase{"printer_typed",
+                 menutest::kAllPrograms,
+                 "2TXT<Enter>R<Enter>",
+                 {},
+                 {"VELSAK|D TXT R|none"}},
+        TaskCase{"printer_edited",
+                 menutest::kAllPrograms,
+                 "2<Ins><C-Left>EP<Del><C-Right><BS><Enter>R<Enter>",
+                 {},
+                 {"VELSAK|D EPX R|none"}},
+        TaskCase{"letter_typed_over",
+                 menutest::kAllPrograms,
+                 "2<Enter>R<Enter>2<Enter>N<Enter>",
+                 {},
+                 {"VELSAK|D TXT R|none", "VELSAK|D TXT N|none"}},
+        TaskCase{"schema_printer_typed",
+                 menutest::kAllPrograms,
+                 "4KV<Enter>",
+                 {},
+                 {"brontel|D KV T|ok"}},
         TaskCase{"bar_and_enter",
                  menutest::kAllPrograms,
                  "<Down><Up><Up><Up><Up><Enter><Enter>",
@@ -298,6 +326,22 @@ INSTANTIATE_TEST_SUITE_P(
                               "    Ended through the error exit (code 1).",
                               "    Result slot 1: ORDERS"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuEnding, ALineTheProgramToldStandsAboveTheResultLines) {
+    // As the schema generator tells its report's counts, and where it went.
+    MenuTree tree(menutest::kAllPrograms);
+    Result r = run_menu(tree, "4<Enter><snap back><Esc>",
+                        {{"KORVSTUB_brontel", "slot=ORDERS note=2_errors,_1_warning,_printed_to_"
+                                              "PRN.TXT"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string back = r.screen("back");
+    EXPECT_EQ(screen_row(back, 18), pad("    2 errors, 1 warning, printed to PRN.TXT"));
+    EXPECT_EQ(screen_row(back, 19), pad("    Last run: brontel"));
+    EXPECT_EQ(screen_row(back, 20), pad("    Ended normally."));
+    EXPECT_EQ(screen_row(back, 21), pad("    Result slot 1: ORDERS"));
+    EXPECT_NE(r.err.find("2 errors, 1 warning, printed to PRN.TXT\n"), std::string::npos)
+        << "told again when the menu ends: " << r.err;
+}
 
 TEST(MenuEnding, AProgramKilledByASignal) {
     MenuTree tree(menutest::kAllPrograms);
@@ -373,6 +417,45 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"missing_form", menutest::kAllPrograms, "3<Enter>NOFORM<Enter>",
                                   "A207 No such form file in the data folder"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuRefusal, APrinterCodeWithoutItsDefinitionIsToldWithTheCodesThatAreThere) {
+    MenuTree tree(menutest::kAllPrograms);
+    // The schema generator's question lists only the codes it can take (3 letters).
+    Result r = run_menu(tree, "2NOSUCH<Enter><snap report><Enter><snap again>TXT<Enter>R<Enter>"
+                              "4ABC<Enter><snap schema><Enter><Esc><Esc>");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string report = screen_row(r.screen("report"), 23);
+    EXPECT_EQ(report.substr(0, 35), pad("Codes here: EPSON EPX KV TXT").substr(0, 35)) << report;
+    EXPECT_EQ(report.substr(35).find("A208 No printer definition CODE.PTR here"), 0u) << report;
+    EXPECT_EQ(screen_row(r.screen("again"), 23), pad(""));
+    EXPECT_EQ(screen_row(r.screen("again"), 22).substr(26, 8), "NOSUCH  ") << "offered again";
+    EXPECT_EQ(screen_row(r.screen("schema"), 23).substr(0, 35),
+              pad("Codes here: EPX KV TXT").substr(0, 35));
+    // Typing replaced the refused answer.
+    EXPECT_EQ(stub_log(r), Lines{"VELSAK|" + tree.data().string() + " TXT R|none"});
+}
+
+TEST(MenuRefusal, WithoutPrinterDefinitionsThePrinterQuestionSaysSo) {
+    MenuTree tree(menutest::kAllPrograms);
+    Result r =
+        run_menu(tree, "4<Enter><snap refused><Enter><Esc><Esc>", {}, {{"ORDERS.LDS", kLds}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(screen_row(r.screen("refused"), 23).substr(0, 35),
+              pad("No .PTR file here").substr(0, 35));
+    EXPECT_TRUE(stub_log(r).empty());
+}
+
+TEST(MenuTask, ThePrinterQuestionOffersACodeOfTheWorkFolder) {
+    // No TXT.PTR: the first code there is offered in its place.
+    MenuTree tree(menutest::kAllPrograms);
+    Result r = run_menu(tree, "4<snap asked><Enter><Esc>", {},
+                        {{"ORDERS.LDS", kLds}, {"KV.PTR", "x\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(screen_row(r.screen("asked"), 22).substr(26, 3), "KV ");
+    const Lines log = stub_log(r);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("brontel|" + tree.data().string() + " KV M", 0), 0u) << log[0];
+}
 
 TEST(MenuRefusal, AHandOverFileThatCannotBeWrittenStartsNothing) {
     MenuTree tree(menutest::kAllPrograms);

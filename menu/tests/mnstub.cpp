@@ -3,7 +3,9 @@
 // work folder (SLOTS: ok when a token word of the tail names a valid block of
 // result slots, bad when it names anything else, none without one), shows its name
 // on the screen and does what KORVSTUB_NAME asks: words "exit=N", "slot=TEXT"
-// (into slot 1 through the token), "key" (wait for one key), "kill" (SIGKILL).
+// (into slot 1 through the token), "note=TEXT" (a line for the menu's child-report
+// area, "_" standing for a blank), "key" (wait for one key), "kill" (SIGKILL).
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,11 @@ void body() {
             const std::string text = word.substr(5);
             mailbox[0] = static_cast<std::uint8_t>(text.size());
             std::memcpy(mailbox + 1, text.data(), text.size());
+        }
+        if (word.rfind("note=", 0) == 0) {
+            std::string text = word.substr(5);
+            std::replace(text.begin(), text.end(), '_', ' ');
+            plat::machine::add_note(text);
         }
         if (word == "key") {
             while (!ST_KEYPRESSED()) {
