@@ -1,5 +1,5 @@
 // Writing files whole, beside their targets and renamed in (see whole_file.h).
-#include "tools/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <cerrno>
 #include <csignal>

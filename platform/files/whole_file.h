@@ -1,7 +1,7 @@
 // Writing files whole: the bytes go into a new file beside each target, and the
 // targets are replaced only when every new file is written, flushed and closed.
 // A failure removes the new files and leaves the old ones as they were. For the
-// build tools and the dictionary tools.
+// programs, the build tools and the dictionary tools.
 #pragma once
 
 #include <string>
