@@ -1,5 +1,6 @@
 // gen01b: level tables from the dictionary, ENTFILE.DM and PICGEN.DM of vorel2.
-// ENTFILE.DM is used without an error trap, as the other work files.
+// ENTFILE.DM is used without an error trap, as the other work files; it and
+// PICGEN.DM are written whole and put in place together at the end of the run.
 #include "diagramgen/gen01b.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void add_conn(RECENTRY& e, const GENKEY& key, std::string_view overflow) {
 } // namespace
 
 void GEN01B_INIT() {
-    picgen.assign("PICGEN.DM");
+    picgen.assign_whole("PICGEN.DM");
 }
 
 // --- ENTFILE.DM and levels --------------------------------------------------------------
@@ -259,4 +260,9 @@ void GEN_WRITEPICGEN(std::string_view output, std::string_view schema) {
     picgen.write_line(std::to_string(GEN_RUN.widestcolumn));
     picgen.write_line(std::to_string(GEN_RUN.levels2));
     picgen.close();
+}
+
+void GEN_PUTINPLACE() {
+    GEN_ENTFILE.put_in_place();
+    picgen.put_in_place();
 }

@@ -10,6 +10,14 @@
 
 namespace korv::files {
 
+// The name a new version of target is written under, beside it.
+std::string temporary_for(const std::string& target);
+// Makes the written temporary durable and puts it in place of target in one
+// step; 0, or the errno of the step that failed (the temporary then stays).
+int put_in_place(const std::string& temporary, const std::string& target);
+// Removes a temporary that is not to be put in place.
+void discard(const std::string& temporary);
+
 // Files that replace their targets together, or not at all.
 class FileSet {
   public:
