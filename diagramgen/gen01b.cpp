@@ -107,7 +107,11 @@ void GEN_LOADRECORD() {
 
     DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
     while (s == kFound) {
-        CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRFROM,PDRTO"), GEN_OK);
+        // A set without an owner (or below, a member) is no connection.
+        if (walk(DML_FINDOWNERVIA("PDRFROM,PDRTO")) != kFound) {
+            s = walk(DML_FINDNEXTMEMBER("PDRTO"));
+            continue;
+        }
         GENKEY owner = GEN_GETOWNERKEY("PDRREF,PDRFROM");
         add_conn(e, owner, "Too many connections for record");
         add_linked(owner, GEN_GETOWNER16("PDRHSTRY,PDRFROM"));
@@ -117,7 +121,10 @@ void GEN_LOADRECORD() {
 
     s = walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
     while (s == kFound) {
-        CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDRFROM"), GEN_OK);
+        if (walk(DML_FINDOWNERVIA("PDRTO,PDRFROM")) != kFound) {
+            s = walk(DML_FINDNEXTMEMBER("PDRFROM"));
+            continue;
+        }
         GENKEY member = GEN_GETOWNERKEY("PDRREF,PDRTO");
         add_conn(e, member, "Too many masters for record");
         add_linked(member, GEN_GETOWNER16("PDRHSTRY,PDRTO"));

@@ -115,6 +115,34 @@ TEST(Vorel2, ChainByteForByte) {
     EXPECT_FALSE(r.has_file("GENPIC.DM"));
 }
 
+TEST(Vorel2, ASetWithoutOwnerOrMemberIsLaidOutWithoutItsConnection) {
+    // The chain R -> A -> B and the cycle R -> A -> B -> A of the tests above, with sets
+    // that have no owner or no member (first in the record's orders): the layouts of
+    // the schemas without them; those sets are numbered all the same.
+    const std::string chain =
+        ent(1, 2, 2, 1, 1, 0, 1, 0) + ent(2, 3, 3, 1, 0, 0, 1, 0) + ent(3, 1, 1, 1, 1, 0, 0, 0);
+    const std::string cycle =
+        ent(1, 2, 2, 1, 1, 0, 1, 0) + ent(2, 3, 3, 1, 1, 0, 1, 0) + ent(3, 1, 1, 1, 1, 0, 0, 0);
+    struct Case {
+        std::vector<std::pair<int, int>> sets;
+        std::string entfile;
+        int total;
+    };
+    const Case cases[] = {
+        {{{-1, 1}, {2, 0}, {0, 1}}, chain, 6},
+        {{{0, -1}, {2, 0}, {0, 1}}, chain, 6},
+        {{{0, -1}, {-1, 0}, {2, 0}, {0, 1}, {1, 0}}, cycle, 8},
+    };
+    for (const Case& c : cases) {
+        Vorel2Run run(
+            job({graph("HALF", {"A", "B", "R"}, c.sets)}, gentest::genpic("HALF", "HALF.JEV")));
+        const auto& r = run.r;
+        ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+        EXPECT_EQ(r.file("PICGEN.DM"), picgen("HALF.JEV", "HALF", 3, c.total, 1, 3));
+        EXPECT_EQ(r.file("ENTFILE.DM"), c.entfile) << c.total;
+    }
+}
+
 TEST(Vorel2, FanOutSplitByThePhaseTwoByteForByte) {
     // P owns C1..C6, each Ci owns a set into M. 8 records: grid 5, target 3. Level 2
     // (six) is split into levels 2 (C4-C6) and 3 (C1-C3); M moves to 4. The group is
