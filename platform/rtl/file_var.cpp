@@ -15,9 +15,10 @@ namespace plat::rtl {
 namespace {
 
 // The file variables that have a handle, for the flushes before EXEC and at exit.
+// Never destroyed: static file variables leave it when they are destroyed at exit.
 std::vector<FileVar*>& open_files() {
-    static std::vector<FileVar*> v;
-    return v;
+    static auto* v = new std::vector<FileVar*>;
+    return *v;
 }
 
 void on_handover(machine::Handover why) {

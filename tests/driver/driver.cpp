@@ -26,9 +26,21 @@ std::string env_or(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-// Runs argv with env, feeding nothing on stdin; returns the exit code.
-int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+// The sanitizers' settings of the test pass through the scrubbed environment.
+const char* const kSanitizerSettings[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS"};
+
+// A sanitizer's report on the program's standard error (its children's too).
+bool sanitizer_report(const std::string& err) {
+    return err.find("ERROR: AddressSanitizer") != std::string::npos ||
+           err.find(": runtime error: ") != std::string::npos;
+}
+
+// Runs argv with env, feeding nothing on stdin; returns the exit code. A
+// sanitizer's report fails the test whatever the exit code.
+int spawn_wait(const std::vector<std::string>& argv, std::vector<std::string> env,
                const fs::path& cwd, std::string& out, std::string& err) {
+    for (const char* name : kSanitizerSettings)
+        if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     int po[2], pe[2];
     if (pipe2(po, O_CLOEXEC) != 0 || pipe2(pe, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t fa;
@@ -74,6 +86,7 @@ int spawn_wait(const std::vector<std::string>& argv, const std::vector<std::stri
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    if (sanitizer_report(err)) ADD_FAILURE() << argv[0] << ":\n" << err;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
 }
