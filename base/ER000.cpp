@@ -10,9 +10,9 @@
 #include "base/KB000.h"
 #include "base/KB001.h"
 #include "base/ST000.h"
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
-#include "tools/korvdata_layout.h"
 
 #include <optional>
 #include <string>

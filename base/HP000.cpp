@@ -7,9 +7,9 @@
 #include "base/GL002.h"
 #include "base/HP001.h"
 #include "base/KB001.h"
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
-#include "tools/korvdata_layout.h"
 
 #include <array>
 #include <optional>

@@ -5,9 +5,9 @@
 #include "base/DS000.h"
 #include "base/GL002.h"
 #include "base/MS001.h"
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
-#include "tools/korvdata_layout.h"
 
 #include <array>
 #include <optional>

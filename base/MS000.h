@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/files.h"
-#include "tools/korvdata_layout.h"
 
 inline constexpr std::size_t MS_RECORDSIZE = korvdata::layout::msfile::record_size;
 inline constexpr int MS_ENTRIES = korvdata::layout::msfile::entries;

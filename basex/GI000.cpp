@@ -6,7 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "basex/DSX000.h"
 #include "basex/DSX003.h"
+#include "basex/DSX004.h"
+#include "basex/DSX999.h"
+#include "basex/KBX000.h"
 #include "basex/PICKREQUEST.h"
 #include "platform/dos/dos.h"
 
@@ -27,17 +31,35 @@ pick::Bytes block(const PICKREQUESTPTR& r) {
     return pick::request_bytes(r);
 }
 
+// The list program of a request: KAV for file lists, KAR for dictionary lists.
+std::string lister(const PICKREQUESTPTR& r) {
+    return block(r)[pick::REQ_MODE] <= 1 ? "KAV" : "KAR";
+}
+
 // Runs the list program on the block and returns the key it left (27 when it
-// could not be started).
-KEYCODE exec_lister(const PICKREQUESTPTR& r) {
+// could not be started); error is the DOS error of the start.
+KEYCODE exec_lister(const PICKREQUESTPTR& r, std::uint16_t& error) {
     DSX_SAVECURSOR();
     const std::string tail = pick::make_tail(r);
-    const std::uint8_t mode = block(r)[pick::REQ_MODE];
-    const std::string program = home.dir + (mode <= 1 ? "\\KAV.EXE" : "\\KAR.EXE");
-    const KEYCODE key = GI_EXECPROGRAM(program, tail) == 0 ? block(r)[pick::REQ_KEY] : kEsc;
+    error = GI_EXECPROGRAM(home.dir + "\\" + lister(r) + ".EXE", tail);
+    const KEYCODE key = error == 0 ? block(r)[pick::REQ_KEY] : kEsc;
     DSX_RESTORECURSOR();
     if (DSX_CURSOR.visible) DSX_SETCURSORSHAPE(DSX_CURSOR.startline, DSX_CURSOR.endline);
     return key;
+}
+
+// A list program that is not in the home folder, told on row 22 as the form
+// messages are: keyboard emptied, the text in slot 0, bell, any key, row cleared.
+void tell_missing(const PICKREQUESTPTR& r) {
+    std::uint8_t ch = 0, scan = 0, text = 0, normal = 0;
+    while (KBX_KEYWAITING())
+        KBX_READKEY(ch, scan);
+    DSX_GETCOLOUR(0, text);
+    DSX_GETCOLOUR(10, normal);
+    DSX_WRITE(22, 0, text, "List program " + lister(r) + " not found in " + home.dir + " \x11\xD9");
+    DSX_BEEP();
+    KBX_READKEY(ch, scan);
+    DSX_CLEARLINE(22, normal);
 }
 
 } // namespace
@@ -137,7 +159,9 @@ void GI_SETENDKEYS(PICKREQUESTPTR& r, const KEYSET& keys) {
 KEYCODE GI_RUN(PICKREQUESTPTR& r, PICKVALUES& values) {
     if (r.null) return kEsc;
     block(r)[pick::REQ_KEY] = kEsc;
-    const KEYCODE key = exec_lister(r);
+    std::uint16_t error = 0;
+    const KEYCODE key = exec_lister(r, error);
+    if (error == plat::dos::kFileNotFound || error == plat::dos::kPathNotFound) tell_missing(r);
     if (key == kEsc) return kEsc;
     pick::CBytes b = block(r);
     std::copy_n(b.begin() + pick::REQ_VALUES, pick::VALUES_SIZE, values.bytes.begin());
@@ -147,7 +171,8 @@ KEYCODE GI_RUN(PICKREQUESTPTR& r, PICKVALUES& values) {
 void GI_RUNWITHKEY(PICKREQUESTPTR& r, KEYCODE key) {
     if (r.null) return;
     block(r)[pick::REQ_KEY] = key;
-    exec_lister(r);
+    std::uint16_t error = 0;
+    exec_lister(r, error);
 }
 
 void GI_CLOSEWINDOW(PICKREQUESTPTR& r) {

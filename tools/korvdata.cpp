@@ -69,12 +69,12 @@
 //   M 20 30-33           MSFILE.KV messages   page 1-9  (HPFILE.DM)
 //   topic 0:0 134:0      HELP.DM topics (prompt:error)
 //   file KV.PTR          a file of the data directory
+#include "platform/files/whole_file.h"
 #include "tools/korvdata_check.h"
 #include "tools/korvdata_compile.h"
 #include "tools/korvdata_decompile.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_text.h"
-#include "tools/whole_file.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // HELP.DM and HPFILE.DM in their fixed records.
 #include "tools/korvdata_compile.h"
 
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
-#include "tools/korvdata_layout.h"
 
 #include <algorithm>
 #include <map>

@@ -4,8 +4,8 @@
 #include "tools/korvdata_decompile.h"
 
 #include "platform/cp437/cp437.h"
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
-#include "tools/korvdata_layout.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_read.h"
 

@@ -1,8 +1,8 @@
 // korvdata: readers of the binary library files' indexes, topics and messages.
 #include "tools/korvdata_read.h"
 
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
-#include "tools/korvdata_layout.h"
 
 #include <algorithm>
 

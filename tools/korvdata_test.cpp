@@ -1,9 +1,9 @@
 // Tests of korvdata (tools/): source snippets against the bytes they compile to, the
 // refusals, the decompiler's round trip, text files, the uses check and the real data.
+#include "platform/files/korvdata_layout.h"
 #include "tools/korvdata_check.h"
 #include "tools/korvdata_compile.h"
 #include "tools/korvdata_decompile.h"
-#include "tools/korvdata_layout.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_text.h"
 

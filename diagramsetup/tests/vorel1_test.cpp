@@ -326,6 +326,18 @@ TEST(Vorel1, F2InFieldOneLeftWithEscKeepsTheField) {
     EXPECT_EQ(r.file("GENPIC.DM"), genpic("ORDERS", "ORDERS"));
 }
 
+TEST(Vorel1, F2WithoutKarInTheDataFolderSaysSoAndReadsAsEsc) {
+    korv::test::DataCopy data({"KAR"});
+    Result r = vorel1("<snap form><F2><snap missing><Enter><snap back><Enter><Enter>", {}, demo(),
+                      data.path() + " NOSLOT");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("missing"), 22),
+              "List program KAR not found in " + data.path() + " \u25C4\u2518");
+    EXPECT_EQ(r.beeps().size(), 1u);
+    EXPECT_EQ(r.dump("back"), r.dump("form"));
+    EXPECT_EQ(r.file("GENPIC.DM"), genpic("ORDERS", "ORDERS"));
+}
+
 TEST(Vorel1, F2InFieldOnePicksALongSchemaWhole) {
     // The long name sorts first.
     Result r = vorel1("<F2><Enter><snap picked><C-BS><Del>LONG<Enter>", {}, with_long_schema());

@@ -131,14 +131,23 @@ TEST(PickLists, EscLeavesTheCallersValuesAlone) {
 }
 
 TEST(PickLists, WithoutTheListProgramsTheKeyIsEsc) {
+    // Row 22 names the program and the folder until a key, and is cleared then; the
+    // rest of the screen stays as it was.
     korv::test::TempDir empty;
     const Result r =
         run({"fill\nvalues KEEP1 KEEP2\nwait\n" + kSchemaList + "run\nclose\nwait\ndispose\n",
-             "<snap before>x<snap after>x", empty.path().string()});
+             "<snap before>x<snap told>x<snap after>x", empty.path().string()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(results(r), std::vector<std::string>{"27|KEEP1|KEEP2"});
-    EXPECT_TRUE(korv::test::same_text(r.dump("before"), r.dump("after")));
+    const std::string told =
+        "List program KAR not found in " + empty.path().string() + " \u25C4\u2518";
+    EXPECT_EQ(korv::test::screen_row(r.screen("told"), 22).substr(0, told.size()), told);
+    for (int row = 0; row < 25; ++row)
+        EXPECT_EQ(korv::test::screen_row(r.screen("after"), row),
+                  row == 22 ? std::string(80, ' ')
+                            : korv::test::screen_row(r.screen("before"), row))
+            << row;
 }
 
 TEST(PickLists, ABlockWithABadWindowPointerEndsAsEscAndDrawsNothing) {

@@ -35,7 +35,8 @@ bool same_file(int fd, const std::string& path) {
 
 const char kLoadSuffix[] = ".load-";
 
-// The shared-lock descriptors of this process, by file, with their users.
+// The shared-lock descriptors of this process, by file, with their users. Never
+// destroyed: a static engine releases its lock when it is destroyed at exit.
 struct SharedFd {
     dev_t dev;
     ino_t ino;
@@ -43,8 +44,8 @@ struct SharedFd {
     int users;
 };
 std::vector<SharedFd>& shared_fds() {
-    static std::vector<SharedFd> v;
-    return v;
+    static auto* v = new std::vector<SharedFd>;
+    return *v;
 }
 
 } // namespace

@@ -32,6 +32,15 @@ std::string env_or(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
+// The sanitizers' settings of the test pass through the scrubbed environment.
+const char* const kSanitizerSettings[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS"};
+
+// A sanitizer's report on the program's standard error (its children's too).
+bool sanitizer_report(const std::string& err) {
+    return err.find("ERROR: AddressSanitizer") != std::string::npos ||
+           err.find(": runtime error: ") != std::string::npos;
+}
+
 // The video page of the DOS machine that process pid created, as a screen dump; ""
 // when it has none.
 std::string machine_screen(pid_t pid) {
@@ -59,10 +68,13 @@ struct Spawned {
 
 // Runs argv with env in a process group of its own, feeding nothing on stdin. A
 // program still running after limit seconds is stopped with its group, and the screen
-// of its DOS machine at that moment is kept.
-Spawned spawn_limited(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+// of its DOS machine at that moment is kept. A sanitizer's report fails the test
+// whatever the exit code.
+Spawned spawn_limited(const std::vector<std::string>& argv, std::vector<std::string> env,
                       const fs::path& cwd, std::string& out, std::string& err, int limit) {
     Spawned result;
+    for (const char* name : kSanitizerSettings)
+        if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     int po[2], pe[2];
     if (pipe2(po, O_CLOEXEC) != 0 || pipe2(pe, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t fa;
@@ -124,6 +136,7 @@ Spawned spawn_limited(const std::vector<std::string>& argv, const std::vector<st
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    if (sanitizer_report(err)) ADD_FAILURE() << argv[0] << ":\n" << err;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
