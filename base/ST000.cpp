@@ -3,7 +3,9 @@
 #include "base/ST000.h"
 
 #include "platform/bios/bios.h"
+#include "platform/dbm/dml.h"
 #include "platform/machine/machine.h"
+#include "platform/rtl/program_exit.h"
 
 #include <string>
 
@@ -45,6 +47,12 @@ void console_line(std::string_view s = {}) {
 } // namespace
 
 void ST_FATALBANNER(std::string_view id, int code, int dbcode, std::string_view description) {
+    // What the program did since its last wait for a key is undone before anything shows.
+    plat::machine::handover(plat::machine::Handover::Stop);
+    if (const char* cause = plat::dbm::status_cause(dbcode)) {
+        description = cause;
+        plat::rtl::add_closing_note(std::string(cause) + "\n");
+    }
     if (description.size() > 80) description = description.substr(0, 80);
     for (int i = 0; i < 30; ++i)
         console_line();

@@ -14,5 +14,7 @@ std::int16_t ST_KEYPRESSED();
 std::uint16_t ST_CONSOLEIN();
 // The fatal banner on the DOS standard output: 30 empty lines, the banner of the
 // generation (id "A00" or "B00") between two rows of 47 asterisks, the codes and the
-// description (cut to 80), and the prompt to press Enter, without a line end.
+// description (cut to 80), and the prompt to press Enter, without a line end. First the
+// dictionary changes since the last wait for a key are rolled back; a database code
+// with a cause of its own (plat::dbm::status_cause) shows that cause as the description.
 void ST_FATALBANNER(std::string_view id, int code, int dbcode, std::string_view description);

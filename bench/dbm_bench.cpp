@@ -1,6 +1,8 @@
 // Benchmarks of the database manager stand-in beside raw SQLite on the same
 // machine in the same run: a find next member, a get item, a put item, a create
-// record, and the diagram generator's find-with/put loop over 350 records. At
+// record (each change alone, and grouped as a program's changes between two key
+// reads are, beside the same statements in one SQLite transaction), and the
+// diagram generator's find-with/put loop over 350 records. At
 // the end the ratios to their SQLite counterparts are printed (from the medians
 // when run with repetitions; on a busy machine use
 //   dbm_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true).
@@ -143,8 +145,11 @@ void BM_SqlPointSelect(benchmark::State& state) {
     }
 }
 
-void BM_DmlPutMemberItem(benchmark::State& state) {
-    open_dictionary("put");
+// Grouped: the changes are one group of the run unit, committed at the end as at
+// a key read; else each change is its own transaction.
+void BM_DmlPutMemberItem(benchmark::State& state, bool grouped) {
+    open_dictionary(grouped ? "putg" : "put");
+    plat::dbm::run_unit()->store().set_grouping(grouped);
     int v = 0;
     for (auto _ : state) {
         Bytes work = I16(++v);
@@ -153,8 +158,10 @@ void BM_DmlPutMemberItem(benchmark::State& state) {
     plat::dbm::close_run_unit();
 }
 
-void BM_SqlAutocommitUpdate(benchmark::State& state) {
-    Raw raw("update");
+// Each statement its own transaction (autocommit), or all in one.
+void BM_SqlUpdate(benchmark::State& state, bool one_transaction) {
+    Raw raw(one_transaction ? "update1" : "update");
+    if (one_transaction) raw.exec("BEGIN IMMEDIATE");
     int v = 0;
     for (auto _ : state) {
         sqlite3_bind_int(raw.update, 1, ++v);
@@ -162,10 +169,12 @@ void BM_SqlAutocommitUpdate(benchmark::State& state) {
         sqlite3_step(raw.update);
         sqlite3_reset(raw.update);
     }
+    if (one_transaction) raw.exec("COMMIT");
 }
 
-void BM_DmlCreateRecord(benchmark::State& state) {
-    open_dictionary("create");
+void BM_DmlCreateRecord(benchmark::State& state, bool grouped) {
+    open_dictionary(grouped ? "createg" : "create");
+    plat::dbm::run_unit()->store().set_grouping(grouped);
     Bytes line = T(L::kTextLine, "A description line of the benchmark.");
     for (auto _ : state)
         DML_CREATERECORD("DESCLINE", line);
@@ -187,13 +196,15 @@ void BM_DmlCreateRecordInSets(benchmark::State& state) {
     plat::dbm::close_run_unit();
 }
 
-void BM_SqlAutocommitInsert(benchmark::State& state) {
-    Raw raw("insert");
+void BM_SqlInsert(benchmark::State& state, bool one_transaction) {
+    Raw raw(one_transaction ? "insert1" : "insert");
+    if (one_transaction) raw.exec("BEGIN IMMEDIATE");
     for (auto _ : state) {
         sqlite3_bind_text(raw.insert, 1, "A description line of the benchmark.", -1, SQLITE_STATIC);
         sqlite3_step(raw.insert);
         sqlite3_reset(raw.insert);
     }
+    if (one_transaction) raw.exec("COMMIT");
 }
 
 // The element of BM_DmlCreateRecordInSets as one row of a table with three indexes.
@@ -252,11 +263,15 @@ void BM_SqlDiagramLoop(benchmark::State& state) {
 BENCHMARK(BM_DmlFindNextMember);
 BENCHMARK(BM_DmlGetMemberItem);
 BENCHMARK(BM_SqlPointSelect);
-BENCHMARK(BM_DmlPutMemberItem);
-BENCHMARK(BM_SqlAutocommitUpdate);
-BENCHMARK(BM_DmlCreateRecord)->Iterations(20000);
+BENCHMARK_CAPTURE(BM_DmlPutMemberItem, alone, false);
+BENCHMARK_CAPTURE(BM_SqlUpdate, autocommit, false);
+BENCHMARK_CAPTURE(BM_DmlPutMemberItem, grouped, true);
+BENCHMARK_CAPTURE(BM_SqlUpdate, one_transaction, true);
+BENCHMARK_CAPTURE(BM_DmlCreateRecord, alone, false)->Iterations(20000);
+BENCHMARK_CAPTURE(BM_DmlCreateRecord, grouped, true)->Iterations(20000);
+BENCHMARK_CAPTURE(BM_SqlInsert, one_transaction, true)->Iterations(20000);
 BENCHMARK(BM_DmlCreateRecordInSets)->Iterations(20000);
-BENCHMARK(BM_SqlAutocommitInsert)->Iterations(20000);
+BENCHMARK_CAPTURE(BM_SqlInsert, autocommit, false)->Iterations(20000);
 BENCHMARK(BM_SqlAutocommitInsert3)->Iterations(20000);
 BENCHMARK(BM_DmlDiagramLoop);
 BENCHMARK(BM_SqlDiagramLoop);
@@ -277,21 +292,31 @@ class Ratios : public benchmark::ConsoleReporter {
         std::map<std::string, double> ns_ = once_;
         for (auto& [name, t] : median_)
             ns_[name] = t;
+        // A target of 0: the ratio is shown for reference only.
         auto ratio = [&](const char* what, const char* a, const char* b, double target) {
             if (!ns_.count(a) || !ns_.count(b)) return;
             double r = ns_[a] / ns_[b];
-            std::printf("%-44s %6.2f  (target %.1f) %s\n", what, r, target,
+            if (target <= 0) {
+                std::printf("%-48s %6.2f\n", what, r);
+                return;
+            }
+            std::printf("%-48s %6.2f  (target %.1f) %s\n", what, r, target,
                         r <= target ? "met" : "MISSED");
         };
         std::printf("\nratios to raw SQLite in this run:\n");
         ratio("find next member / point select", "BM_DmlFindNextMember", "BM_SqlPointSelect", 0.5);
         ratio("get member item / point select", "BM_DmlGetMemberItem", "BM_SqlPointSelect", 0.5);
-        ratio("put member item / autocommit update", "BM_DmlPutMemberItem",
-              "BM_SqlAutocommitUpdate", 1.5);
-        ratio("create record / autocommit update", "BM_DmlCreateRecord/iterations:20000",
-              "BM_SqlAutocommitUpdate", 1.5);
-        ratio("create record / autocommit insert", "BM_DmlCreateRecord/iterations:20000",
-              "BM_SqlAutocommitInsert/iterations:20000", 1.5);
+        ratio("put member item / autocommit update", "BM_DmlPutMemberItem/alone",
+              "BM_SqlUpdate/autocommit", 1.5);
+        ratio("create record / autocommit update", "BM_DmlCreateRecord/alone/iterations:20000",
+              "BM_SqlUpdate/autocommit", 1.5);
+        ratio("create record / autocommit insert", "BM_DmlCreateRecord/alone/iterations:20000",
+              "BM_SqlInsert/autocommit/iterations:20000", 1.5);
+        ratio("put member item, grouped / in one transaction", "BM_DmlPutMemberItem/grouped",
+              "BM_SqlUpdate/one_transaction", 0);
+        ratio("create record, grouped / in one transaction",
+              "BM_DmlCreateRecord/grouped/iterations:20000",
+              "BM_SqlInsert/one_transaction/iterations:20000", 0);
         ratio("create record in 3 sets / insert, 3 indexes",
               "BM_DmlCreateRecordInSets/iterations:20000",
               "BM_SqlAutocommitInsert3/iterations:20000", 2.0);

@@ -9,6 +9,7 @@
 #include "base/KB001.h"
 #include "base/MS000.h"
 #include "base/MS001.h"
+#include "base/ST000.h"
 #include "base/tests/base_fixture.h"
 #include "platform/dbm/dbm_runit.h"
 #include "platform/dbm/dbm_store.h"
@@ -80,12 +81,17 @@ TEST_F(Defaults, GetAndSet) {
     CO_GETDEFAULT(PStr<5>("QXPDS"), v);
     EXPECT_EQ(v.str(), "SALES");
     CO_SETDEFAULT(PStr<65>("STOCK"), PStr<5>("QXPDS"));
+    // Another process sees the changes once the writer next reads the keyboard.
+    EXPECT_EQ(dump().find("STOCK"), std::string::npos) << dump();
+    ST_KEYPRESSED();
     EXPECT_NE(dump().find("SYSVAL \"STOCK\""), std::string::npos) << dump();
     CO_SETDEFAULT(PStr<65>(""), PStr<5>("QXPDS"));
     CO_GETDEFAULT(PStr<5>("QXPDS"), v);
     EXPECT_EQ(v.str(), "");
+    ST_KEYPRESSED();
     EXPECT_EQ(dump().find("QXPDS"), std::string::npos) << "an empty value deletes the record";
     CO_SETDEFAULT(PStr<65>(""), PStr<5>("QXPDS")); // nothing to delete: nothing happens
+    ST_KEYPRESSED();
     EXPECT_EQ(dump().find("SYSPARAM"), std::string::npos);
 }
 

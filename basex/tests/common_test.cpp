@@ -1,6 +1,7 @@
 // cox000: the status checks with their site codes and error numbers, reference
 // numbers, today's date in the three formats, the words of the parameter line,
 // and the references and defaults of a fixture dictionary.
+#include "base/ST000.h"
 #include "basex/cox000.h"
 #include "basex/tests/basex_fixture.h"
 #include "platform/dbm/dbm_runit.h"
@@ -188,10 +189,12 @@ TEST_F(CommonX, Defaults) {
     cox::CO_SETDEFAULT(PStr<65>("SALES"), PStr<5>("QXPDS"));
     cox::CO_GETDEFAULT(PStr<5>("QXPDS"), v);
     EXPECT_EQ(v.str(), "SALES");
+    ST_KEYPRESSED(); // the writer's next keyboard poll: another process sees its changes
     EXPECT_NE(dump().find("SYSVAL \"SALES\""), std::string::npos);
     cox::CO_SETDEFAULT(PStr<65>(""), PStr<5>("QXPDS")); // deletes the record
     cox::CO_GETDEFAULT(PStr<5>("QXPDS"), v);
     EXPECT_EQ(v.str(), "");
+    ST_KEYPRESSED();
     EXPECT_EQ(dump().find("QXPDS"), std::string::npos);
 }
 

@@ -20,11 +20,18 @@ bool is_poll(std::uint8_t n, const Regs& r) {
     return n == 0x21 && r.ah() == 0x06 && r.dl() == 0xFF;
 }
 
+// A keyboard read or status poll (not a shift-state read).
+bool is_key_call(std::uint8_t n, const Regs& r) {
+    if (n == 0x16) return r.ah() <= 0x01 || r.ah() == 0x10 || r.ah() == 0x11;
+    return n == 0x21 && r.ah() == 0x06 && r.dl() == 0xFF;
+}
+
 } // namespace
 
 void intr(std::uint8_t n, Regs& r) {
     machine::attach();
     if (!is_poll(n, r)) machine::note_activity();
+    if (is_key_call(n, r)) machine::handover(machine::Handover::KeyPoll);
     switch (n) {
     case 0x10: int10(r); break;
     case 0x16: int16(r); break;

@@ -7,6 +7,7 @@
 #include "platform/dbm/dbm_trace.h"
 #include "platform/dbm/dml.h"
 #include "platform/machine/machine.h"
+#include "platform/rtl/program_exit.h"
 #include "platform/settings/settings.h"
 
 namespace plat::dbm {
@@ -22,11 +23,29 @@ std::unique_ptr<Engine>& unit() {
     return e;
 }
 
-// Before EXEC and at a wait for a key the read transaction ends: the parent
-// sees the child's changes when EXEC returns, and another process's from the
-// first read after the wait.
-void end_read_at_handover(machine::Handover) {
-    if (Engine* e = unit().get()) e->store().end_read();
+constexpr const char* kInUse = "The dictionary is in use by another program";
+
+// The program's changes since the last keyboard read or poll are one group: it
+// commits at the next read or poll (before the screen is drawn at a wait),
+// before EXEC and at the normal end, and is rolled back when the program stops
+// through a fatal report or the error exit. Before EXEC and at a wait for a key
+// the read transaction ends too: the child sees all its parent wrote, and this
+// process sees another's changes from the first read after the wait. A commit
+// that fails has no operation to report to: it ends the program.
+void at_handover(machine::Handover why) {
+    Engine* e = unit().get();
+    if (!e) return;
+    Store& st = e->store();
+    if (why == machine::Handover::Stop) {
+        st.rollback_group();
+        return;
+    }
+    try {
+        st.commit_group();
+    } catch (const StoreError& err) {
+        rtl::error_exit("The dictionary could not be written (" + err.what + ")", 0, err.status);
+    }
+    if (why != machine::Handover::KeyPoll) st.end_read();
 }
 
 } // namespace
@@ -48,12 +67,22 @@ Engine* run_unit() {
 bool open_run_unit(const std::string& path, std::string& error, Store::Mode mode) {
     unit().reset();
     unit() = Engine::open(path, error, mode);
-    machine::add_handover_hook(end_read_at_handover);
-    return unit() != nullptr;
+    if (!unit()) return false;
+    // A program on the DOS machine groups its changes; tools and tests without
+    // one, and a read-only dictionary, have one transaction per change.
+    unit()->store().set_grouping(machine::attached());
+    machine::add_handover_hook(at_handover);
+    return true;
 }
 
 void close_run_unit() {
+    at_handover(machine::Handover::End);
     unit().reset();
+}
+
+const char* status_cause(int dbcode) {
+    Engine* e = unit().get();
+    return dbcode == status::kBusy && e && e->gave_up_waiting() ? kInUse : nullptr;
 }
 
 DMLSTATUS dml_call(std::uint16_t o, DmlArgs& args) {

@@ -1,6 +1,7 @@
 // The database manager stand-in's operations and the run unit's currency.
-// Every changing operation is one SQLite transaction, committed before the
-// operation returns; consecutive reads share one read transaction (dbm_store.h).
+// Every changing operation is one change of the store (its own transaction, or
+// a savepoint of the run unit's group); consecutive reads share one read
+// transaction (dbm_store.h).
 //
 // clang-format off
 // Currency. CR: the run unit's current record; O(S), M(S): the current owner and
@@ -141,17 +142,33 @@ DMLSTATUS Engine::call(std::uint16_t op, DmlArgs& a) {
     } catch (const StoreError& e) {
         store_->rollback();
         last_error_ = e.what;
+        if (e.status == status::kBusy) gave_up_waiting_ = true;
         return e.status;
     }
 }
 
+// A changing operation is one change of the store, opened here for every
+// handler alike; a refusal (Refuse, StoreError) is rolled back by call. On a
+// read-only dictionary the handler refuses by itself.
+template <class Handler> DMLSTATUS Engine::change(Handler&& handler) {
+    if (store_->read_only()) {
+        store_->end_read();
+        return handler();
+    }
+    store_->begin();
+    const DMLSTATUS st = handler();
+    store_->commit();
+    return st;
+}
+
 DMLSTATUS Engine::dispatch(std::uint16_t o, DmlArgs& a) {
     switch (o) {
-// A read runs in the run unit's read transaction; a change ends it first.
-#define DBM_KIND_Read store_->hold_read()
-#define DBM_KIND_Change store_->end_read()
+// A read runs in the run unit's read transaction (or its group); a change is
+// one change of the store.
+#define DBM_KIND_Read(H) (store_->hold_read(), H)
+#define DBM_KIND_Change(H) change([&] { return H; })
 #define DBM_CASE_(NAME, K, NUM, SHAPE, KIND, HANDLER)                                              \
-    case op::K: DBM_KIND_##KIND; return HANDLER;
+    case op::K: return DBM_KIND_##KIND(HANDLER);
         DML_OPERATIONS(DBM_CASE_)
 #undef DBM_CASE_
 #undef DBM_KIND_Change
@@ -646,10 +663,8 @@ DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
         }
         throw StoreError{status::kStorage, "record kept changing under the update"};
     }
-    store_->begin();
     auto r = store_->record(k);
     if (!r) {
-        store_->rollback();
         forget(k);
         return none;
     }
@@ -657,10 +672,7 @@ DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
         throw Refuse{status::kItemNotInType};
     Bytes data = r->data;
     if (!plat::dbm::put_item(*item->item, a.in, data)) throw Refuse{status::kAreaTooSmall};
-    if (data == r->data) {
-        store_->rollback();
-        return status::kOk;
-    }
+    if (data == r->data) return status::kOk;
     store_->update_record(k, data);
     for (auto [s, owner] : store_->memberships(k)) {
         if (std::find(keyed.begin(), keyed.end(), s) == keyed.end()) continue;
@@ -668,7 +680,6 @@ DMLSTATUS Engine::put_item(DmlArgs& a, Who who) {
         store_->delete_member(s, owner, k);
         place(s, owner, k, r->type, data, 0, false);
     }
-    store_->commit();
     return status::kOk;
 }
 
@@ -690,16 +701,11 @@ DMLSTATUS Engine::create(DmlArgs& a) {
     }
     Bytes data(a.in.begin(), a.in.begin() + rd.size);
     normalise_area(*t, data);
-    store_->begin();
     auto k = store_->free_key();
-    if (!k) {
-        store_->rollback();
-        return status::kFull;
-    }
+    if (!k) return status::kFull;
     store_->insert_record(*k, *t, data);
     for (auto [s, o] : joins)
         place(s, o, *k, *t, data, cur_.member[s], false);
-    store_->commit();
     for (auto [s, o] : joins)
         cur_.member[s] = *k;
     cur_.record = *k;
@@ -717,10 +723,8 @@ DMLSTATUS Engine::erase(DmlArgs& a, bool member) {
     }
     if (!k) return status::kNoMember;
     writable();
-    store_->begin();
     auto t = store_->record_type(k);
     if (!t) {
-        store_->rollback();
         forget(k);
         return status::kNoMember;
     }
@@ -728,7 +732,6 @@ DMLSTATUS Engine::erase(DmlArgs& a, bool member) {
     DBKEY o;
     if (member && owner_of(*s, o)) next = store_->next(*s, o, k);
     erase_record(k, *t);
-    store_->commit();
     forget(k);
     if (!member) return status::kOk;
     if (!next) return status::kNone;
@@ -745,17 +748,14 @@ DMLSTATUS Engine::insert(DmlArgs& a) {
     DBKEY o;
     if (!owner_of(*s, o)) return status::kNoOwner;
     writable();
-    store_->begin();
     auto r = store_->record(k);
     if (!r) {
-        store_->rollback();
         forget(k);
         return status::kNoMember;
     }
     if (!can_be_member(*s, r->type)) throw Refuse{status::kMemberType};
     if (connected(*s, o, k)) throw Refuse{status::kConnected};
     place(*s, o, k, r->type, r->data, cur_.member[*s], false);
-    store_->commit();
     cur_.member[*s] = k;
     return status::kOk;
 }
@@ -767,18 +767,13 @@ DMLSTATUS Engine::insert_as_owner(DmlArgs& a) {
     DBKEY m = cur_.member[*s], o = cur_.record;
     if (!m || !o) return status::kNoMember;
     writable();
-    store_->begin();
     auto ot = store_->record_type(o);
     auto r = store_->record(m);
-    if (!ot || !r) {
-        store_->rollback();
-        return status::kNoMember;
-    }
+    if (!ot || !r) return status::kNoMember;
     if (!can_own(*s, *ot)) throw Refuse{status::kOwnerType};
     if (!can_be_member(*s, r->type)) throw Refuse{status::kMemberType};
     if (connected(*s, o, m)) throw Refuse{status::kConnected};
     place(*s, o, m, r->type, r->data, 0, true);
-    store_->commit();
     cur_.owner[*s] = o;
     return status::kOk;
 }
@@ -791,11 +786,9 @@ DMLSTATUS Engine::remove(DmlArgs& a) {
     DBKEY o;
     if (!owner_of(*s, o)) return status::kNoOwner;
     writable();
-    store_->begin();
     if (!store_->order_of(*s, o, k)) throw Refuse{status::kNotConnected};
     auto next = store_->next(*s, o, k);
     store_->delete_member(*s, o, k);
-    store_->commit();
     if (!next) {
         cur_.member[*s] = 0;
         return status::kNone;
@@ -825,7 +818,6 @@ DMLSTATUS Engine::intersect(DmlArgs& a) {
     DBKEY o1, o2, o3;
     if (!owner_of(*s1, o1) || !owner_of(*s2, o2) || !owner_of(*s3, o3)) return status::kNoOwner;
     writable();
-    store_->begin();
     std::vector<Member> common;
     for (const Member& m : store_->members(*s1, o1))
         if (store_->order_of(*s2, o2, m.key)) common.push_back(m);
@@ -836,7 +828,6 @@ DMLSTATUS Engine::intersect(DmlArgs& a) {
         auto r = store_->record(m.key);
         place(*s3, o3, m.key, m.type, r->data, 0, true);
     }
-    store_->commit();
     cur_.member[*s3] = 0;
     return common.empty() ? status::kNone : status::kOk;
 }

@@ -38,6 +38,9 @@ class Engine {
     Store& store() { return *store_; }
     // What the last storage failure was (for the trace).
     const std::string& last_error() const { return last_error_; }
+    // Whether an operation has failed because another program held the dictionary
+    // past the wait (status::kBusy).
+    bool gave_up_waiting() const { return gave_up_waiting_; }
     // CR and the owner and member of each set named in names, for the trace.
     std::string currency_text(std::string_view names) const;
 
@@ -48,6 +51,7 @@ class Engine {
     enum class Who { Current, Member, Owner };
 
     DMLSTATUS dispatch(std::uint16_t op, DmlArgs& a);
+    template <class Handler> DMLSTATUS change(Handler&& handler);
 
     DMLSTATUS find_end(DmlArgs& a, bool first);
     DMLSTATUS find_step(DmlArgs& a, bool next);
@@ -111,6 +115,7 @@ class Engine {
     Currency cur_;
     std::array<Place, 64> places_{};
     std::string last_error_;
+    bool gave_up_waiting_ = false;
 };
 
 } // namespace plat::dbm

@@ -20,6 +20,7 @@ Engine* run_unit();
 // closed first, its currency lost.
 bool open_run_unit(const std::string& path, std::string& error,
                    Store::Mode mode = Store::Mode::ReadWrite);
+// Closes the run unit as a program's normal end does: its open changes are committed.
 void close_run_unit();
 
 // The name of an operation number, for the trace ("" when unknown).

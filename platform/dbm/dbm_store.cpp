@@ -21,6 +21,9 @@ enum Stmt : std::size_t {
     sBeginRead,
     sCommit,
     sRollback,
+    sSavepoint,
+    sRelease,
+    sRollbackTo,
     sRecGet,
     sRecType,
     sRecInsert,
@@ -60,6 +63,9 @@ const char* const kSql[sStmtCount] = {
     "BEGIN",
     "COMMIT",
     "ROLLBACK",
+    "SAVEPOINT change",
+    "RELEASE change",
+    "ROLLBACK TO change",
     "SELECT rtype, data FROM rec WHERE dbkey=?1",
     "SELECT rtype FROM rec WHERE dbkey=?1",
     "INSERT INTO rec(dbkey, rtype, data) VALUES(?1, ?2, ?3)",
@@ -278,7 +284,7 @@ std::unique_ptr<Store> Store::open_file(const std::string& path, Mode mode, bool
                 (st->db_ ? sqlite3_errmsg(st->db_) : "out of memory");
         return nullptr;
     }
-    sqlite3_busy_timeout(st->db_, 5000);
+    sqlite3_busy_timeout(st->db_, kBusyWaitMs);
     std::int64_t app = 0, version = 0;
     std::string why;
     if (!query_int(st->db_, "PRAGMA application_id", app, why)) {
@@ -343,8 +349,13 @@ std::unique_ptr<Store> Store::create(const std::string& path, std::string& error
     return st;
 }
 
+// A group still open when the file closes is not the program's normal end: it
+// is rolled back, as a killed program's would be.
 Store::~Store() {
-    if (!stmts_.empty() && stmts_[sCommit]) end_read();
+    if (!stmts_.empty() && stmts_[sCommit]) {
+        rollback_group();
+        end_read();
+    }
     for (sqlite3_stmt* s : stmts_)
         sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
@@ -368,13 +379,18 @@ bool Store::prepare_all(std::string& error) {
     return true;
 }
 
-void Store::check(int rc, const char* what) {
-    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+StoreError Store::failure(int rc, const char* what) const {
     int primary = rc & 0xFF;
     DMLSTATUS st = primary == SQLITE_FULL       ? status::kFull
                    : primary == SQLITE_READONLY ? status::kReadOnly
+                   : primary == SQLITE_BUSY     ? status::kBusy
                                                 : status::kStorage;
-    throw StoreError{st, std::string(what) + ": " + sqlite3_errmsg(db_)};
+    return StoreError{st, std::string(what) + ": " + sqlite3_errmsg(db_)};
+}
+
+void Store::check(int rc, const char* what) {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    throw failure(rc, what);
 }
 
 namespace {
@@ -386,9 +402,16 @@ long coarse_ms() {
 } // namespace
 
 void Store::begin() {
-    end_read();
-    Use u(stmts_[sBegin]);
-    check(u.step(), "begin");
+    if (!group_) {
+        end_read();
+        Use u(stmts_[sBegin]);
+        check(u.step(), "begin");
+        group_ = grouping_;
+        if (!grouping_) return;
+    }
+    Use u(stmts_[sSavepoint]);
+    check(u.step(), "begin change");
+    change_ = true;
 }
 
 void Store::hold_read() {
@@ -417,12 +440,56 @@ void Store::end_read() noexcept {
 }
 
 void Store::commit() {
-    Use u(stmts_[sCommit]);
-    check(u.step(), "commit");
+    if (!group_) {
+        Use u(stmts_[sCommit]);
+        check(u.step(), "commit");
+        return;
+    }
+    if (!change_) return;
+    change_ = false;
+    Use u(stmts_[sRelease]);
+    check(u.step(), "end change");
 }
 
 void Store::rollback() noexcept {
-    reading_ = false;
+    if (group_ && !sqlite3_get_autocommit(db_)) {
+        if (change_) {
+            {
+                Use u(stmts_[sRollbackTo]);
+                u.step();
+            }
+            {
+                Use u(stmts_[sRelease]);
+                u.step();
+            }
+        }
+        change_ = false;
+        return;
+    }
+    // Alone, or the group is gone (SQLite rolls a transaction back on some failures).
+    group_ = change_ = reading_ = false;
+    if (sqlite3_get_autocommit(db_)) return;
+    Use u(stmts_[sRollback]);
+    u.step();
+}
+
+void Store::commit_group() {
+    if (!group_) return;
+    group_ = change_ = false;
+    if (sqlite3_get_autocommit(db_)) return;
+    int rc;
+    {
+        Use u(stmts_[sCommit]);
+        rc = u.step();
+    }
+    if (rc == SQLITE_DONE) return;
+    StoreError e = failure(rc, "commit");
+    rollback_group();
+    throw e;
+}
+
+void Store::rollback_group() noexcept {
+    group_ = change_ = reading_ = false;
     if (sqlite3_get_autocommit(db_)) return;
     Use u(stmts_[sRollback]);
     u.step();

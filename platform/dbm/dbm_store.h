@@ -23,7 +23,7 @@ struct sqlite3_stmt;
 namespace plat::dbm {
 
 struct StoreError {
-    DMLSTATUS status; // kFull or kStorage
+    DMLSTATUS status; // kFull, kBusy or kStorage
     std::string what;
 };
 
@@ -62,10 +62,24 @@ class Store {
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // Transactions: one per changing operation. begin ends the read transaction.
+    // Transactions. begin and commit (rollback) bracket one change; begin ends the
+    // read transaction. Alone, each change is a transaction of its own. Grouped (a
+    // program's run unit), the first change opens one transaction that every later
+    // operation runs inside, each change is a savepoint in it (a refused change
+    // undoes only itself), and the group ends at commit_group or rollback_group.
     void begin();
     void commit();
     void rollback() noexcept;
+    void set_grouping(bool on) { grouping_ = on && !read_only_; }
+    bool grouping() const { return grouping_; }
+    bool group_open() const { return group_; }
+    // Commits the open group, if any; throws StoreError (the group rolled back)
+    // when the file refuses it.
+    void commit_group();
+    void rollback_group() noexcept;
+    // How long a change waits for another process's transaction before it fails
+    // with status::kBusy.
+    static constexpr int kBusyWaitMs = 30000;
     // The read transaction that consecutive reads share: hold_read starts one
     // unless one younger than the time bound is open; end_read ends it (before
     // a change, before EXEC, at a wait for a key). Another process's changes
@@ -156,12 +170,16 @@ class Store {
                                             std::string& error);
     bool prepare_all(std::string& error);
     void check(int rc, const char* what);
+    StoreError failure(int rc, const char* what) const;
 
     FileLock lock_; // held while the file is open, so that it is not replaced under us
     sqlite3* db_ = nullptr;
     std::string path_;
     bool read_only_ = false;
-    bool reading_ = false;   // a read transaction of hold_read is open
+    bool reading_ = false; // a read transaction of hold_read is open
+    bool grouping_ = false;
+    bool group_ = false;     // the group's transaction is open
+    bool change_ = false;    // a change's savepoint in it is open
     long read_since_ms_ = 0; // when it began (coarse monotonic clock)
     long read_bound_ms_ = kReadBoundMs;
     std::vector<sqlite3_stmt*> stmts_;

@@ -38,9 +38,15 @@ constexpr DMLSTATUS kConnected = 208;    // already connected in the set
 constexpr DMLSTATUS kNotConnected = 209; // not connected in the set's current occurrence
 constexpr DMLSTATUS kDuplicate = 210;    // a second member with that key in a unique set
 constexpr DMLSTATUS kAreaTooSmall = 211; // data area smaller than the record or item
-constexpr DMLSTATUS kStorage = 212;      // the dictionary file failed (I/O, locked too long)
+constexpr DMLSTATUS kStorage = 212;      // the dictionary file failed (I/O)
 constexpr DMLSTATUS kReadOnly = 213;     // a change to a dictionary opened read-only
+constexpr DMLSTATUS kBusy = 214;         // another program held the dictionary past the wait
 } // namespace status
+
+// What to tell the user in place of a fatal report's own description when the
+// database code is a status this run unit returned for a cause of its own (the
+// dictionary held by another program); nullptr for every other code.
+const char* status_cause(int dbcode);
 
 // Operation numbers of the manager's entry.
 namespace op {

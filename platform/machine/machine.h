@@ -79,10 +79,13 @@ void note_activity();
 using ActivityHook = void (*)();
 void set_activity_hook(ActivityHook h);
 
-// The moments the process hands over: before EXEC starts a child, and at every
-// wait for a key. Layers that hold work of their own (a read snapshot of the
-// dictionary, file buffers) let go of it in their hook.
-enum class Handover { Exec, KeyWait };
+// The moments the process hands over: before EXEC starts a child, at every
+// keyboard read or status poll (KeyPoll) and at every wait for a key (KeyWait,
+// after the poll's KeyPoll), when the program ends normally (End), and when it
+// stops through a fatal report or the error exit (Stop: its unfinished work is
+// abandoned). Layers that hold work of their own (the dictionary's open changes
+// and read snapshot, file buffers) finish it or let go of it in their hook.
+enum class Handover { Exec, KeyPoll, KeyWait, End, Stop };
 using HandoverHook = void (*)(Handover why);
 // Adds h once (adding it again does nothing); hooks run in the order added.
 void add_handover_hook(HandoverHook h);

@@ -53,6 +53,15 @@ int guarded(const std::function<void()>& step, std::string& report) {
     }
 }
 
+// Hands a text of lines ended by '\n' to the parent, a note a line.
+void add_note_lines(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        machine::add_note(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
 } // namespace
 
 void set_startup_hook(Hook h) {
@@ -84,6 +93,7 @@ void add_closing_note(std::string_view text) {
 }
 
 [[noreturn]] void error_exit(std::string_view message, int number, int status) {
+    machine::handover(machine::Handover::Stop);
     throw RtlExit{kExitError, error_report(message, number, status)};
 }
 
@@ -105,8 +115,13 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         report);
     if (code < 0) code = kExitNormal;
     // The way out must not be stopped by a failing hook: each step on its own.
-    // First what the open files still buffer is written, on every way out.
+    // The work the layers hold is finished on a normal end (also an exit code or a
+    // spent key script) and abandoned after an error report.
     std::string late;
+    const machine::Handover end = report.empty() ? machine::Handover::End : machine::Handover::Stop;
+    if (int c = guarded([end] { machine::handover(end); }, late); code == kExitNormal && c > 0)
+        code = c;
+    // Then what the open files still buffer is written, on every way out.
     if (int c = guarded([] { flush_open_files(false); }, late); code == kExitNormal && c > 0)
         code = c;
     if (h.shutdown) {
@@ -124,7 +139,8 @@ int run(int argc, char** argv, const std::function<void()>& body) {
     std::fflush(stdout);
     for (const std::string& note : h.closing)
         std::fprintf(stderr, "%s", note.c_str());
-    h.closing.clear();
+    std::vector<std::string> closing;
+    closing.swap(h.closing);
     if (!report.empty()) {
         std::fprintf(stderr, "%s\n", report.c_str());
         if (code == kExitNormal) code = kExitError;
@@ -134,6 +150,8 @@ int run(int argc, char** argv, const std::function<void()>& body) {
     // Under a parent the terminal is not this program's: the root shows these
     // again once the screen is its own.
     if (machine::attached() && !machine::is_root()) {
+        for (const std::string& note : closing)
+            guarded([&] { add_note_lines(note); }, late);
         if (!report.empty()) guarded([&] { machine::add_note(report); }, late);
         if (!printer_note.empty()) guarded([&] { machine::add_note(printer_note); }, late);
     }

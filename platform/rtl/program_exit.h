@@ -35,7 +35,8 @@ int run(int argc, char** argv, const std::function<void()>& body);
 [[noreturn]] void exit_program(int code);
 
 // A text (lines ended by '\n') to print on standard error once the terminal
-// is back at the end of the run, before the program's own report.
+// is back at the end of the run, before the program's own report; under a
+// parent it is handed on with the report.
 void add_closing_note(std::string_view text);
 
 // The error exit's report line (without the line end).

@@ -1,18 +1,23 @@
 // Crash safety and the full dictionary: a child killed with SIGKILL in the
 // middle of a run of changes leaves every change whose operation returned, and
-// sound sets; the 65,536th record answers 17 and stores nothing.
+// sound sets; a program that groups its changes between key polls leaves each
+// group whole or absent; the 65,536th record answers 17 and stores nothing.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/bios/bios.h"
 #include "platform/dbm/dbm_check.h"
 #include "platform/dbm/dbm_engine.h"
+#include "platform/dbm/dbm_runit.h"
 #include "platform/dbm/layout.h"
 #include "platform/dbm/tests/dbm_testing.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
@@ -151,6 +156,99 @@ TEST_P(Crash, ReturnedChangesSurviveSigkill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterSomeChanges, Crash, ::testing::Values(1, 57, 400));
+
+// The child as a program on the DOS machine: each action is three changes (a new
+// default, a description line, the counter QXPDS := the action's number), then a
+// keyboard poll, after which the action is acknowledged. It runs until it is killed.
+[[noreturn]] void program_child(const std::string& db, int ack) {
+    plat::machine::attach();
+    std::string error;
+    if (!open_run_unit(db, error)) _exit(2);
+    for (int i = 0;; ++i) {
+        if (DML_FINDBYSORTKEY("V0300", T(5, key_of(i))) != status::kNone ||
+            DML_CREATERECORD("SYSPARAM", sysparam(key_of(i), "v")) != 0)
+            _exit(4);
+        if (DML_FINDBYSORTKEY("PDSNAMES", T(33, "SALES")) != 0 ||
+            DML_FIRSTUNDERMEMBER("PDRECS,PDSNAMES") != 0 ||
+            DML_FINDBYSORTKEY("PDRECS", T(33, "CUSTOMER")) != 0 ||
+            DML_FIRSTUNDERMEMBER("DESCRIPS,PDRECS") != 0 || DML_FINDLASTMEMBER("DESCRIPS") != 0 ||
+            DML_CREATERECORD("DESCLINE", T(65, "line " + std::to_string(i))) != 0 ||
+            DML_INSERTMEMBER("DESCRIPS") != 0)
+            _exit(5);
+        if (DML_FINDBYSORTKEY("V0300", T(5, "QXPDS")) != 0 ||
+            DML_PUTCURRENTITEM("SYSVAL", T(65, std::to_string(i))) != 0)
+            _exit(6);
+        plat::bios::Regs r;
+        r.ax = 0x0100;
+        plat::bios::intr(0x16, r);
+        const std::string line = std::to_string(i) + "\n";
+        if (write(ack, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(7);
+    }
+}
+
+// Killed at random, the program leaves every action acknowledged at a key poll, and
+// the action it was in the middle of wholly or not at all.
+TEST(CrashInAGroup, KilledAtRandomEachActionIsWholeOrAbsent) {
+    std::mt19937 rnd(2025);
+    for (int run = 0; run < 12; ++run) {
+        TempDir dir;
+        fs::path db = dir / "d.db";
+        make_dictionary(db, fixture("fixture_small.txt"));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            program_child(db.string(), fds[1]);
+        }
+        close(fds[1]);
+        // Let some actions pass, then kill at a random moment inside the next ones.
+        const int wanted = std::uniform_int_distribution<int>(0, 60)(rnd);
+        std::string acks;
+        char buf[4096];
+        while (std::count(acks.begin(), acks.end(), '\n') < wanted) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            ASSERT_GT(n, 0) << "the child stopped: " << acks;
+            acks.append(buf, static_cast<std::size_t>(n));
+        }
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(rnd)));
+        kill(pid, SIGKILL);
+        int wst = 0;
+        waitpid(pid, &wst, 0);
+        ASSERT_TRUE(WIFSIGNALED(wst));
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+            acks.append(buf, static_cast<std::size_t>(n));
+        close(fds[0]);
+        int acked = -1;
+        std::istringstream in(acks);
+        for (int i; in >> i;)
+            acked = i;
+
+        std::string error;
+        auto e = Engine::open(db.string(), error);
+        ASSERT_TRUE(e) << error;
+        ASSERT_EQ(dml(*e).FINDBYSORTKEY("V0300", T(5, "QXPDS")), 0);
+        std::uint8_t v[66];
+        ASSERT_EQ(dml(*e).GETCURRENTITEM("SYSVAL", v), 0);
+        const int last = text_of(v) == "SALES" ? -1 : std::stoi(text_of(v));
+        EXPECT_GE(last, acked) << "an acknowledged action is missing";
+        EXPECT_LE(last, acked + 1);
+        // Actions 0 to last are there whole, the next one not at all.
+        for (int k = 0; k <= last + 1; ++k)
+            EXPECT_EQ(dml(*e).FINDBYSORTKEY("V0300", T(5, key_of(k))), k <= last ? 0 : 255)
+                << "run " << run << ", default of action " << k << " after " << last;
+        ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDSNAMES", T(33, "SALES")), 0);
+        ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0);
+        ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDRECS", T(33, "CUSTOMER")), 0);
+        ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("DESCRIPS,PDRECS"), 0);
+        std::uint32_t n = 0;
+        ASSERT_EQ(dml(*e).COUNTMEMBERS("DESCRIPS", n), 0);
+        EXPECT_EQ(static_cast<int>(n), 2 + last + 1) << "run " << run;
+        for (const auto& p : check_dictionary(e->store()).problems)
+            ADD_FAILURE() << p;
+    }
+}
 
 TEST(Full, TheLastKeyGivesSeventeenAndNothingIsStored) {
     TempDir dir;

@@ -1,6 +1,6 @@
 // A small child program for the read-transaction tests: signs on to the
-// dictionary KORVELDIN_DICTIONARY names and writes its one argument (the
-// command tail, blanks trimmed) as the value of the default DGLOB.
+// dictionary KORVELDIN_DICTIONARY names and appends its one argument (the
+// command tail, blanks trimmed) to the value of the default DGLOB.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!plat::dbm::open_run_unit(plat::dbm::dictionary_path(), error)) return 2;
     if (DML_FINDBYSORTKEY("V0300", text(5, "DGLOB")) != 0) return 3;
-    if (DML_PUTCURRENTITEM("SYSVAL", text(65, value)) != 0) return 4;
+    std::vector<std::uint8_t> found(66, 0);
+    if (DML_GETCURRENTITEM("SYSVAL", found) != 0) return 4;
+    value = std::string(found.begin() + 1, found.begin() + 1 + found[0]) + value;
+    if (DML_PUTCURRENTITEM("SYSVAL", text(65, value)) != 0) return 5;
     plat::dbm::close_run_unit();
     return 0;
 }

@@ -1,6 +1,8 @@
 // The run unit's reads share one read transaction: it ends before a change,
 // before EXEC, at a wait for a key and after the time bound, so a child's
 // change is seen when EXEC returns and another process's after the next wait.
+// Its changes are one group until the next keyboard read or poll: an EXEC child
+// sees them at once, another process after that poll.
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -63,29 +65,38 @@ TEST_F(Reads, AnotherProcessesChangeIsSeenAfterAKeyWait) {
     EXPECT_EQ(value(), "CHANGED");
 }
 
-TEST_F(Reads, AChildsChangeIsSeenWhenExecReturns) {
+TEST_F(Reads, AChildSeesItsParentsChangesAndTheParentTheChilds) {
     run_unit()->store().set_read_bound(60000);
-    EXPECT_NE(value(), "FROMCHILD");
-    std::string tail = " FROMCHILD";
+    value();
+    ASSERT_EQ(DML_PUTCURRENTITEM("SYSVAL", T(65, "PARENT")), 0); // no key read since
+    std::string tail = " +CHILD";
     ASSERT_EQ(plat::dos::exec(DBM_EXEC_CHILD,
                               {reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size()},
                               std::nullopt),
               0);
     EXPECT_EQ(plat::dos::child_return_code(), 0);
-    EXPECT_EQ(value(), "FROMCHILD");
+    EXPECT_EQ(value(), "PARENT+CHILD");
 }
 
-TEST_F(Reads, AChangeEndsTheReadTransactionAndCommitsAtOnce) {
+TEST_F(Reads, AChangeEndsTheReadTransactionAndCommitsAtTheNextPoll) {
     run_unit()->store().set_read_bound(60000);
     value();
     other_writes("OTHER");
-    // The run unit's own change is made on the newest state and is seen by the other.
+    // The run unit's own change is made on the newest state; the other sees it
+    // once the run unit has read the keyboard.
     ASSERT_EQ(DML_PUTCURRENTITEM("SYSVAL", T(65, "MINE")), 0);
-    std::uint8_t v[66] = {};
-    other_->store().end_read();
-    ASSERT_EQ(dml(*other_).GETCURRENTITEM("SYSVAL", v), 0);
-    EXPECT_EQ(text_of(v), "MINE");
     EXPECT_EQ(value(), "MINE");
+    auto others_value = [&] {
+        std::uint8_t v[66] = {};
+        other_->store().end_read();
+        EXPECT_EQ(dml(*other_).GETCURRENTITEM("SYSVAL", v), 0);
+        return text_of(v);
+    };
+    EXPECT_EQ(others_value(), "OTHER");
+    plat::bios::Regs r;
+    r.ax = 0x0100; // one status poll, not yet a wait
+    plat::bios::intr(0x16, r);
+    EXPECT_EQ(others_value(), "MINE");
 }
 
 TEST_F(Reads, TheTimeBoundEndsTheReadTransaction) {
