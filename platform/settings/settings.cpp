@@ -31,8 +31,9 @@ constexpr std::array<Setting, 10> kTable{{
     {Id::DmlTrace, "KORVELDIN_DMLTRACE", "log every database operation to this file", "a path",
      "no log"},
     {Id::DbSync, "KORVELDIN_DBSYNC", "how the dictionary's changes reach the disk",
-     "`FULL`: each change is on the disk before the operation returns; anything else is NORMAL "
-     "(a killed program loses nothing, a power loss may lose the last changes)",
+     "`FULL`: the changes written together at a wait for a key are on the disk before the "
+     "program goes on; anything else is NORMAL (a killed program loses only the action it was "
+     "in the middle of, a power loss may lose the last actions written)",
      "NORMAL"},
     {Id::EscDelay, "ESCDELAY",
      "milliseconds within which Esc then a key counts as Alt with that key", "1 to 5000", "50"},
