@@ -12,7 +12,7 @@
 #include "base/ST000.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 
 #include <optional>
 #include <string>

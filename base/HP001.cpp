@@ -7,7 +7,7 @@
 #include "base/MS001.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 
 #include <array>
 #include <optional>

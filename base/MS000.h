@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/rtl/files.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 
 inline constexpr std::size_t MS_RECORDSIZE = korvdata::layout::msfile::record_size;
 inline constexpr int MS_ENTRIES = korvdata::layout::msfile::entries;

@@ -7,7 +7,7 @@
 #include "basex/DSX004.h"
 #include "basex/DSX999.h"
 #include "basex/KBX001.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"

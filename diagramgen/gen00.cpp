@@ -57,9 +57,17 @@ struct OnDictionary {
     }
     int balance() { return GEN_BALANCE(); }
 
-    bool to_first() { return walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS")) == kFound; }
-    bool to_again() { return walk(DML_FINDFIRSTMEMBER("PDRTO")) == kFound; }
-    bool to_next() { return walk(DML_FINDNEXTMEMBER("PDRTO")) == kFound; }
+    // A set without its owner or its member is no connection: the walks of a
+    // record's sets pass over it (the counts still hold it).
+    bool to_first() { return to_linked(walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"))); }
+    // From the record again: the owned-set test may have moved PDRTO's owner.
+    bool to_again() { return to_first(); }
+    bool to_next() { return to_linked(walk(DML_FINDNEXTMEMBER("PDRTO"))); }
+    bool to_linked(DMLSTATUS st) {
+        while (st == kFound && walk(DML_FINDOWNERVIA("PDRFROM,PDRTO")) != kFound)
+            st = walk(DML_FINDNEXTMEMBER("PDRTO"));
+        return st == kFound;
+    }
     std::int16_t to_count() { return GEN_COUNT("PDRTO"); }
     std::int16_t to_cut() { return GEN_GETMEMBER16("PDSWORK,PDRTO"); }
     void put_to_cut(std::int16_t v) { GEN_PUTMEMBER16("PDSWORK,PDRTO", v); }
@@ -70,8 +78,13 @@ struct OnDictionary {
     }
     bool owner_is(const GENKEY& self) { return GEN_GETOWNERKEY("PDRREF,PDRFROM") == self; }
 
-    bool from_first() { return walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS")) == kFound; }
-    bool from_next() { return walk(DML_FINDNEXTMEMBER("PDRFROM")) == kFound; }
+    bool from_first() { return from_linked(walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"))); }
+    bool from_next() { return from_linked(walk(DML_FINDNEXTMEMBER("PDRFROM"))); }
+    bool from_linked(DMLSTATUS st) {
+        while (st == kFound && walk(DML_FINDOWNERVIA("PDRTO,PDRFROM")) != kFound)
+            st = walk(DML_FINDNEXTMEMBER("PDRFROM"));
+        return st == kFound;
+    }
     std::int16_t from_cut() { return GEN_GETMEMBER16("PDSWORK,PDRFROM"); }
     void find_member() { CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDRFROM"), GEN_OK); }
     std::int16_t member_level() { return GEN_GETOWNER16("PDRWORK,PDRTO"); }

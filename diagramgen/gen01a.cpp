@@ -33,7 +33,7 @@ void p16(std::span<std::uint8_t> b, std::size_t at, std::int16_t v) {
 } // namespace
 
 void GEN01A_INIT() {
-    GEN_ENTFILE.assign("ENTFILE.DM");
+    GEN_ENTFILE.assign_whole("ENTFILE.DM");
 }
 
 std::int16_t GEN_GRIDWIDTH(std::int32_t records) {

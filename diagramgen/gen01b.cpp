@@ -1,5 +1,6 @@
 // gen01b: level tables from the dictionary, ENTFILE.DM and PICGEN.DM of vorel2.
-// ENTFILE.DM is used without an error trap, as the other work files.
+// ENTFILE.DM is used without an error trap, as the other work files; it and
+// PICGEN.DM are written whole and put in place together at the end of the run.
 #include "diagramgen/gen01b.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void add_conn(RECENTRY& e, const GENKEY& key, std::string_view overflow) {
 } // namespace
 
 void GEN01B_INIT() {
-    picgen.assign("PICGEN.DM");
+    picgen.assign_whole("PICGEN.DM");
 }
 
 // --- ENTFILE.DM and levels --------------------------------------------------------------
@@ -106,7 +107,11 @@ void GEN_LOADRECORD() {
 
     DMLSTATUS s = walk(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"));
     while (s == kFound) {
-        CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRFROM,PDRTO"), GEN_OK);
+        // A set without an owner (or below, a member) is no connection.
+        if (walk(DML_FINDOWNERVIA("PDRFROM,PDRTO")) != kFound) {
+            s = walk(DML_FINDNEXTMEMBER("PDRTO"));
+            continue;
+        }
         GENKEY owner = GEN_GETOWNERKEY("PDRREF,PDRFROM");
         add_conn(e, owner, "Too many connections for record");
         add_linked(owner, GEN_GETOWNER16("PDRHSTRY,PDRFROM"));
@@ -116,7 +121,10 @@ void GEN_LOADRECORD() {
 
     s = walk(DML_FIRSTUNDERMEMBER("PDRFROM,PDRECS"));
     while (s == kFound) {
-        CO_CHECKSTATUS(DML_FINDOWNERVIA("PDRTO,PDRFROM"), GEN_OK);
+        if (walk(DML_FINDOWNERVIA("PDRTO,PDRFROM")) != kFound) {
+            s = walk(DML_FINDNEXTMEMBER("PDRFROM"));
+            continue;
+        }
         GENKEY member = GEN_GETOWNERKEY("PDRREF,PDRTO");
         add_conn(e, member, "Too many masters for record");
         add_linked(member, GEN_GETOWNER16("PDRHSTRY,PDRTO"));
@@ -259,4 +267,9 @@ void GEN_WRITEPICGEN(std::string_view output, std::string_view schema) {
     picgen.write_line(std::to_string(GEN_RUN.widestcolumn));
     picgen.write_line(std::to_string(GEN_RUN.levels2));
     picgen.close();
+}
+
+void GEN_PUTINPLACE() {
+    GEN_ENTFILE.put_in_place();
+    picgen.put_in_place();
 }

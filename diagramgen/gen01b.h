@@ -44,4 +44,8 @@ void GEN_INSERTCOLUMN(std::int16_t n);
 void GEN_STORECOLUMNS(bool placedpass);
 void GEN_WIDESTCOLUMN(std::int16_t& column);
 
+// PICGEN.DM, written beside the old one until GEN_PUTINPLACE.
 void GEN_WRITEPICGEN(std::string_view output, std::string_view schema);
+// Puts ENTFILE.DM (when this run created it) and PICGEN.DM in place of the old
+// files, once both are whole; a run that ends before leaves the old ones.
+void GEN_PUTINPLACE();

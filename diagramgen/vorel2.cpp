@@ -39,6 +39,7 @@ void VOREL2_MAIN() {
     CO_CHECKSTATUS(DML_FINDBYSORTKEY("PDSNAMES", key.bytes()), GEN_OK);
     if (CO_CHECKSTATUS(DML_FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), GEN_OKEND) != 0) {
         GEN_WRITEPICGEN(output, schema);
+        GEN_PUTINPLACE();
         return;
     }
 
@@ -82,6 +83,7 @@ void VOREL2_MAIN() {
     GEN_WRITEPICGEN(output, schema);
 
     GEN_ENTFILE.close();
+    GEN_PUTINPLACE();
     GEN_LEVELPFILE.close();
     GEN_DELETEWORK(GEN_LEVELPFILE);
 }

@@ -74,7 +74,7 @@
 #include "tools/korvdata_decompile.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_text.h"
-#include "tools/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <cstdio>
 #include <filesystem>

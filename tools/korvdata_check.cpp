@@ -2,7 +2,7 @@
 // ERFILE.DM, MSFILE.DM, MSFILE.KV, HELP.DM and HPFILE.DM.
 #include "tools/korvdata_check.h"
 
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 #include "tools/korvdata_read.h"
 
 #include <charconv>

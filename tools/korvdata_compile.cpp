@@ -4,7 +4,7 @@
 #include "tools/korvdata_compile.h"
 
 #include "platform/rtl/bytes.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 
 #include <algorithm>
 #include <map>

@@ -5,7 +5,7 @@
 
 #include "platform/cp437/cp437.h"
 #include "platform/rtl/bytes.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_read.h"
 

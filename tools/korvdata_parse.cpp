@@ -3,7 +3,7 @@
 #include "tools/korvdata_parse.h"
 
 #include "platform/cp437/quoted.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 
 #include <algorithm>
 #include <charconv>

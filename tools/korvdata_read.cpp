@@ -2,7 +2,7 @@
 #include "tools/korvdata_read.h"
 
 #include "platform/rtl/bytes.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "tools/korvdata_check.h"
 #include "tools/korvdata_compile.h"
 #include "tools/korvdata_decompile.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 #include "tools/korvdata_parse.h"
 #include "tools/korvdata_text.h"
 

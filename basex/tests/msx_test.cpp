@@ -6,7 +6,7 @@
 #include "basex/DSX999.h"
 #include "basex/MSX000.h"
 #include "basex/tests/basex_fixture.h"
-#include "tools/korvdata_layout.h"
+#include "platform/files/korvdata_layout.h"
 #include "platform/rtl/bytes.h"
 
 #include <cstdlib>

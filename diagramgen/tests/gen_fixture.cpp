@@ -54,9 +54,9 @@ std::string dictionary_text(const std::vector<Graph>& schemas) {
             char name[16];
             std::snprintf(name, sizeof name, "S%04zu", i + 1);
             t += "record PDSET " + sc + "S" + std::to_string(i) + "\n  PDSREF \"" + ref5(++set) +
-                 "\"\n  PDSNAME \"" + name + "\"\n  in PDSETS " + sc + "\n  in PDSREFS\n" +
-                 "  in PDRFROM " + label[g.sets[i].first] + "\n  in PDRTO " +
-                 label[g.sets[i].second] + "\n";
+                 "\"\n  PDSNAME \"" + name + "\"\n  in PDSETS " + sc + "\n  in PDSREFS\n";
+            if (g.sets[i].first >= 0) t += "  in PDRFROM " + label[g.sets[i].first] + "\n";
+            if (g.sets[i].second >= 0) t += "  in PDRTO " + label[g.sets[i].second] + "\n";
         }
     }
     return t;

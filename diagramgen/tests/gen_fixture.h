@@ -20,7 +20,7 @@ namespace gentest {
 struct Graph {
     std::string schema = "SCHEMA";
     std::vector<std::string> records;
-    std::vector<std::pair<int, int>> sets; // owner index, member index
+    std::vector<std::pair<int, int>> sets; // owner index, member index (-1: none)
     std::vector<int> opmas;                // operational masters
 };
 

@@ -87,6 +87,15 @@ Graph graph(const std::string& schema, std::vector<std::string> records,
     return g;
 }
 
+// The temporaries a run left in its work folder (files being written whole).
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".new-") != std::string::npos)
+            left.push_back(e.path().filename().string());
+    return left;
+}
+
 // --- hand-worked schemas -------------------------------------------------------------------
 
 TEST(Vorel2, ChainByteForByte) {
@@ -104,6 +113,34 @@ TEST(Vorel2, ChainByteForByte) {
     EXPECT_EQ(r.file("LEVEL.001"), spill_header(1) + spill(key(2), 2, 1, 1, {key(1)}));
     EXPECT_EQ(r.file("LEVEL.002"), spill_header(1) + spill(kNoKey, 2, 1, 1, {kNoKey}));
     EXPECT_FALSE(r.has_file("GENPIC.DM"));
+}
+
+TEST(Vorel2, ASetWithoutOwnerOrMemberIsLaidOutWithoutItsConnection) {
+    // The chain R -> A -> B and the cycle R -> A -> B -> A of the tests above, with sets
+    // that have no owner or no member (first in the record's orders): the layouts of
+    // the schemas without them; those sets are numbered all the same.
+    const std::string chain =
+        ent(1, 2, 2, 1, 1, 0, 1, 0) + ent(2, 3, 3, 1, 0, 0, 1, 0) + ent(3, 1, 1, 1, 1, 0, 0, 0);
+    const std::string cycle =
+        ent(1, 2, 2, 1, 1, 0, 1, 0) + ent(2, 3, 3, 1, 1, 0, 1, 0) + ent(3, 1, 1, 1, 1, 0, 0, 0);
+    struct Case {
+        std::vector<std::pair<int, int>> sets;
+        std::string entfile;
+        int total;
+    };
+    const Case cases[] = {
+        {{{-1, 1}, {2, 0}, {0, 1}}, chain, 6},
+        {{{0, -1}, {2, 0}, {0, 1}}, chain, 6},
+        {{{0, -1}, {-1, 0}, {2, 0}, {0, 1}, {1, 0}}, cycle, 8},
+    };
+    for (const Case& c : cases) {
+        Vorel2Run run(
+            job({graph("HALF", {"A", "B", "R"}, c.sets)}, gentest::genpic("HALF", "HALF.JEV")));
+        const auto& r = run.r;
+        ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+        EXPECT_EQ(r.file("PICGEN.DM"), picgen("HALF.JEV", "HALF", 3, c.total, 1, 3));
+        EXPECT_EQ(r.file("ENTFILE.DM"), c.entfile) << c.total;
+    }
 }
 
 TEST(Vorel2, FanOutSplitByThePhaseTwoByteForByte) {
@@ -181,6 +218,32 @@ TEST(Vorel2, WithoutKeepWorkTheWorkFilesGo) {
     EXPECT_TRUE(run.r.has_file("PICGEN.DM"));
     for (const char* f : {"LEVELP.DM", "LEVEL.001", "LEVEL.002"})
         EXPECT_FALSE(run.r.has_file(f)) << f;
+    EXPECT_TRUE(temporaries(run.r.dir).empty());
+}
+
+TEST(Vorel2, AFullDiskLeavesTheLastLayoutFiles) {
+    // The disk fills while ENTFILE.DM or PICGEN.DM is written (the file written beside
+    // it is /dev/full): the run-time's error exit; both files stay as the last run
+    // left them, and nothing written on the way is left behind.
+    const std::string old_ent = ent(7, 1, 1, 1, 0, 0, 0, 0);
+    const std::string old_picgen = picgen("OLD.JEV", "OLD", 1, 1, 1, 1);
+    for (const char* full : {"ENTFILE.DM", "PICGEN.DM"}) {
+        auto s = job({graph("CHAIN", {"A", "B", "R"}, {{2, 0}, {0, 1}})},
+                     gentest::genpic("CHAIN", "CHAIN.JEV"));
+        s.files["ENTFILE.DM"] = old_ent;
+        s.files["PICGEN.DM"] = old_picgen;
+        s.program = "/bin/sh"; // exec keeps the process id that the temporary is named by
+        s.args = {"-c", std::string("ln -s /dev/full ") + full + ".new-$$ && exec \"$0\" \"$1\"",
+                  (korv::test::bin_dir() / "vorel2").string(), korv::test::data_dir().string()};
+        Vorel2Run run(s);
+        EXPECT_EQ(run.r.exit_code, 1) << full;
+        EXPECT_NE(run.r.err.find(std::string("? Error: I/O error on ") + full + "  Error Code101"),
+                  std::string::npos)
+            << run.r.err;
+        EXPECT_EQ(run.r.file("ENTFILE.DM"), old_ent) << full;
+        EXPECT_EQ(run.r.file("PICGEN.DM"), old_picgen) << full;
+        EXPECT_TRUE(temporaries(run.r.dir).empty()) << full;
+    }
 }
 
 // --- the hand-over file ------------------------------------------------------------------------
@@ -316,6 +379,8 @@ void expect_fatal(const korv::test::Result& r, int number, const std::string& te
     EXPECT_NE(r.out.find("Description   : " + text), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("Error Code" + std::to_string(number) + ", Status 0"), std::string::npos)
         << r.err;
+    EXPECT_FALSE(r.has_file("ENTFILE.DM"));
+    EXPECT_TRUE(temporaries(r.dir).empty());
 }
 
 TEST(Vorel2, EightyOneOwnersAreFatal3101) {

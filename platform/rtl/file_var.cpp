@@ -1,9 +1,11 @@
 // The file variable: name, handle, the choice between error exit and I/O
 // result, and the rule that a waiting result blocks later operations.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/files/whole_file.h"
 #include "platform/machine/machine.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_exit.h"
@@ -33,7 +35,14 @@ void flush_open_files(bool before_exec) {
 }
 
 FileVar::~FileVar() {
+    drop_temporary();
+}
+
+void FileVar::drop_temporary() {
     release();
+    if (!temp_path_.empty()) korv::files::discard(temp_path_);
+    temp_dos_.clear();
+    temp_path_.clear();
 }
 
 void FileVar::assign(std::string_view dos_name) {
@@ -42,8 +51,31 @@ void FileVar::assign(std::string_view dos_name) {
         drop_buffer();
         release();
     }
+    drop_temporary();
     name_ = std::string(dos_name);
     assigned_ = true;
+    whole_ = false;
+}
+
+void FileVar::assign_whole(std::string_view dos_name) {
+    assign(dos_name);
+    whole_ = true;
+}
+
+void FileVar::put_in_place() {
+    if (is_open()) close();
+    if (!begin() || temp_path_.empty()) return;
+    std::string target;
+    if (dos::Err e = dos::map_path(name_, dos::Resolve::New, target)) {
+        fail(e);
+        return;
+    }
+    if (int e = korv::files::put_in_place(temp_path_, target)) {
+        fail(e == ENOSPC || e == EDQUOT || e == EFBIG ? kDiskFull : dos::kAccessDenied);
+        return;
+    }
+    temp_dos_.clear();
+    temp_path_.clear();
 }
 
 std::uint16_t FileVar::io_result() {
@@ -86,9 +118,14 @@ bool FileVar::open_handle(dos::Access access, bool create) {
     // Another variable may have this file open with bytes still buffered.
     flush_open_files(false);
     if (!begin()) return false;
+    // A file written whole is opened as its temporary once that exists.
+    if (whole_ && create && temp_dos_.empty()) temp_dos_ = korv::files::temporary_for(name_);
+    const std::string& opened = temp_dos_.empty() ? name_ : temp_dos_;
     std::uint16_t h = 0;
-    dos::Err e = create ? dos::create(name_, 0, h) : dos::open(name_, access, h);
+    dos::Err e = create ? dos::create(opened, 0, h) : dos::open(opened, access, h);
     if (e) return fail(e);
+    if (!temp_dos_.empty() && temp_path_.empty())
+        dos::map_path(temp_dos_, dos::Resolve::Existing, temp_path_);
     handle_ = h;
     access_ = access;
     open_files().push_back(this);

@@ -39,6 +39,13 @@ class FileVar {
 
     // The DOS name the file is opened by (mapped when it is opened).
     void assign(std::string_view dos_name);
+    // The same, for a file written whole: rewrite() creates it under a temporary
+    // name beside it, and the named file stays as it was until put_in_place().
+    // A temporary not put in place is removed when the variable is assigned
+    // again or destroyed, so on every way out of the program.
+    void assign_whole(std::string_view dos_name);
+    // Closes the file and puts what was written in place of the named file.
+    void put_in_place();
     const std::string& name() const { return name_; }
     void set_on_error(OnIoError mode) { mode_ = mode; }
     OnIoError on_error() const { return mode_; }
@@ -82,8 +89,14 @@ class FileVar {
 
   private:
     friend void flush_open_files(bool before_exec);
+    // Gives the handle back and removes a temporary not put in place.
+    void drop_temporary();
+
     std::string name_;
     bool assigned_ = false;
+    bool whole_ = false;
+    std::string temp_dos_;  // written whole: the temporary's DOS name once created
+    std::string temp_path_; // and its Linux path, for removing it at the end
     OnIoError mode_;
     std::uint16_t result_ = 0;
 };

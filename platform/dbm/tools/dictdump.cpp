@@ -9,7 +9,7 @@
 #include "platform/dbm/dbm_check.h"
 #include "platform/dbm/dbm_store.h"
 #include "platform/dbm/dbm_text.h"
-#include "tools/whole_file.h"
+#include "platform/files/whole_file.h"
 
 int main(int argc, char** argv) {
     using namespace plat::dbm;

@@ -1,5 +1,5 @@
 // Writing files whole, beside their targets and renamed in (see whole_file.h).
-#include "tools/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <cerrno>
 #include <csignal>
@@ -33,17 +33,34 @@ bool write_fd(int fd, std::string_view bytes) {
 
 } // namespace
 
+std::string temporary_for(const std::string& target) {
+    return target + ".new-" + std::to_string(::getpid());
+}
+
+int put_in_place(const std::string& temporary, const std::string& target) {
+    int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (e == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) e = errno;
+    return e;
+}
+
+void discard(const std::string& temporary) {
+    ::unlink(temporary.c_str());
+}
+
 FileSet::FileSet() {
     refuse_size_signal();
 }
 
 FileSet::~FileSet() {
     for (const auto& [tmp, target] : pending_)
-        ::unlink(tmp.c_str());
+        discard(tmp);
 }
 
 bool FileSet::add(const std::string& target, std::string_view bytes, std::string& why) {
-    std::string tmp = target + ".new-" + std::to_string(::getpid());
+    std::string tmp = temporary_for(target);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -62,8 +79,8 @@ bool FileSet::add(const std::string& target, std::string_view bytes, std::string
 bool FileSet::commit(std::string& why) {
     while (!pending_.empty()) {
         const auto& [tmp, target] = pending_.front();
-        if (::rename(tmp.c_str(), target.c_str()) != 0) {
-            why = target + ": " + std::strerror(errno);
+        if (int e = put_in_place(tmp, target)) {
+            why = target + ": " + std::strerror(e);
             return false;
         }
         pending_.erase(pending_.begin());

@@ -1,7 +1,7 @@
 // Writing files whole: the bytes go into a new file beside each target, and the
 // targets are replaced only when every new file is written, flushed and closed.
 // A failure removes the new files and leaves the old ones as they were. For the
-// build tools and the dictionary tools.
+// programs, the build tools and the dictionary tools.
 #pragma once
 
 #include <string>
@@ -9,6 +9,14 @@
 #include <vector>
 
 namespace korv::files {
+
+// The name a new version of target is written under, beside it.
+std::string temporary_for(const std::string& target);
+// Makes the written temporary durable and puts it in place of target in one
+// step; 0, or the errno of the step that failed (the temporary then stays).
+int put_in_place(const std::string& temporary, const std::string& target);
+// Removes a temporary that is not to be put in place.
+void discard(const std::string& temporary);
 
 // Files that replace their targets together, or not at all.
 class FileSet {
