@@ -9,6 +9,7 @@
 #include "platform/dbm/dml.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/params.h"
+#include "platform/rtl/program_exit.h"
 #include "schemagen/brn01.h"
 #include "schemagen/brn02.h"
 #include "schemagen/brn03.h"
@@ -24,6 +25,7 @@ void BRN_FILEERROR(std::string_view text) {
     std::string t(text);
     if (t.size() < 33) t.resize(33, ' ');
     BRN_SHOWMESSAGE(t + "\x11\xD9 ");
+    plat::rtl::report_failure(text);
 }
 
 namespace {

@@ -392,9 +392,10 @@ TEST(BrontelFiles, WithoutTheStructureFlagAnOldStructureFileIsDeleted) {
 TEST(BrontelFiles, ATextFileThatCannotBeCreatedIsReportedAndNothingElseIsTouched) {
     Result r = generate(demo(), "ORDERS", "NOPE\\ORDERS", true, {{"ORDERS.IDD", "old\r\n"}},
                         "<snap error><Enter>");
-    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
     EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
               "Error opening text file.         \u25C4\u2518");
+    EXPECT_NE(r.err.find("Error opening text file.\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.file("ORDERS.IDD"), "old\r\n");
     EXPECT_FALSE(r.has_file("PRN.TXT"));
 }
@@ -404,12 +405,63 @@ TEST(BrontelFiles, AStructureFileThatCannotBeCreatedLeavesNoTemporaryFile) {
     // empty text file, and the temporary file it had made is gone.
     Result r = generate(demo(), "ORDERS", "ORDERS", true, {{"ORDERS.IDD/in-the-way", "x"}},
                         "<snap error><Enter>");
-    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
     EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
               "Error opening structure file.    \u25C4\u2518");
     EXPECT_EQ(r.file("ORDERS.CSF"), "");
     EXPECT_FALSE(r.has_file("ORDERS.$$A"));
     EXPECT_FALSE(r.has_file("PRN.TXT"));
+}
+
+// The keys of a run over an existing ORDERS.CSF with the structure flag.
+const std::string kOverOld = "ORDERS<Enter><Enter>Y<Enter>Y<Enter>";
+
+struct UnusableCase {
+    std::string name, keys, setup;
+    std::map<std::string, std::string> files;
+};
+
+class BrontelCannotCreate : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(BrontelCannotCreate, EndsWithTheFailuresCode) {
+    // ORDERS.CSF cannot be replaced: the message, exit code 2 with the message on
+    // standard error, and the folder as it was.
+    const UnusableCase& c = GetParam();
+    RunSpec s{.program = "/bin/sh",
+              .keys = c.keys + "<snap error><Enter>",
+              .dictionary = demo(),
+              .files = c.files};
+    s.args = {"-c", c.setup + "exec \"$0\" \"$1\"", (korv::test::bin_dir() / "brontel").string(),
+              params()};
+    Result r = korv::test::run(s);
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
+              "Error opening text file.         \u25C4\u2518");
+    EXPECT_EQ(r.err, "Error opening text file.\n");
+    EXPECT_FALSE(r.has_file("ORDERS.IDD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrontelCannotCreate,
+                         ::testing::Values(UnusableCase{"folder",
+                                                        "ORDERS<Enter><Enter>Y<Enter>",
+                                                        "",
+                                                        {{"ORDERS.CSF/in-the-way", "x"}}},
+                                           UnusableCase{"read_only",
+                                                        kOverOld,
+                                                        "chmod a-w ORDERS.CSF && ",
+                                                        {{"ORDERS.CSF", "old source\r\n"}}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BrontelFiles, AFileThatIsNoFormEndsWithTheFailure) {
+    const korv::test::DataCopy copy({}, {{"brontel.FDF", "This is no form file.\r\n"}});
+    Result r = korv::test::run(RunSpec{.program = "brontel",
+                                       .params = copy.path() + " KV NOSLOT",
+                                       .keys = "<snap none><Enter>",
+                                       .dictionary = demo()});
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("none"), 22),
+              "B 146 Screen details not found in FDF \u25C4\u2518");
+    EXPECT_EQ(r.err, "B 146 Screen details not found in FDF\n");
 }
 
 TEST(BrontelFiles, GenerationOnlyReadsTheDictionary) {
@@ -848,6 +900,19 @@ TEST_P(BrontelFromTheMenu, SlotOneHoldsTheTextFileName) {
     if (c.idd) {
         EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
     }
+}
+
+TEST(BrontelFromTheMenu, AFileErrorIsShownInTheResultLines) {
+    Result r = korv::test::run(
+        RunSpec{.program = "korveldin",
+                .keys = "4<Enter>ORDERS<Enter><Enter>Y<Enter><Enter><snap back><Esc>",
+                .dictionary = demo(),
+                .files = {{"ORDERS.CSF/in-the-way", "x"}}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string back = r.screen("back");
+    EXPECT_EQ(korv::test::trimmed_row(back, 18), "    Error opening text file.") << back;
+    EXPECT_EQ(korv::test::trimmed_row(back, 19), "    Last run: brontel");
+    EXPECT_EQ(korv::test::trimmed_row(back, 20), "    Ended with exit code 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(
