@@ -53,6 +53,16 @@ std::string visible(const std::string& bytes) {
     return out;
 }
 
+// The temporaries a run left in its work folder (files being written whole), sorted.
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".new-") != std::string::npos)
+            left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
 std::string params(const std::string& extra = "") {
     return korv::test::data_dir().string() + " KV NOSLOT" + extra;
 }
@@ -401,15 +411,16 @@ TEST(BrontelFiles, ATextFileThatCannotBeCreatedIsReportedAndNothingElseIsTouched
 }
 
 TEST(BrontelFiles, AStructureFileThatCannotBeCreatedLeavesNoTemporaryFile) {
-    // A folder in the way of ORDERS.IDD: the run stops after the message, with an
-    // empty text file, and the temporary file it had made is gone.
-    Result r = generate(demo(), "ORDERS", "ORDERS", true, {{"ORDERS.IDD/in-the-way", "x"}},
+    // A folder in the way of ORDERS.IDD: the run stops after the message; the text
+    // file stays as it was and the temporary files it had made are gone.
+    Result r = generate(demo(), "ORDERS", "ORDERS", true,
+                        {{"ORDERS.IDD/in-the-way", "x"}, {"ORDERS.CSF", "old\r\n"}},
                         "<snap error><Enter>");
     EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
     EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
               "Error opening structure file.    \u25C4\u2518");
-    EXPECT_EQ(r.file("ORDERS.CSF"), "");
-    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
+    EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n");
+    EXPECT_TRUE(temporaries(r.dir).empty());
     EXPECT_FALSE(r.has_file("PRN.TXT"));
 }
 
@@ -438,6 +449,7 @@ TEST_P(BrontelCannotCreate, EndsWithTheFailuresCode) {
     EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
               "Error opening text file.         \u25C4\u2518");
     EXPECT_EQ(r.err, "Error opening text file.\n");
+    EXPECT_TRUE(temporaries(r.dir).empty());
     EXPECT_FALSE(r.has_file("ORDERS.IDD"));
 }
 
@@ -462,6 +474,78 @@ TEST(BrontelFiles, AFileThatIsNoFormEndsWithTheFailure) {
     EXPECT_EQ(korv::test::trimmed_row(r.screen("none"), 22),
               "B 146 Screen details not found in FDF \u25C4\u2518");
     EXPECT_EQ(r.err, "B 146 Screen details not found in FDF\n");
+}
+
+// ---- The files written whole ----------------------------------------------------------
+
+const std::map<std::string, std::string> kOldPair = {{"ORDERS.CSF", "old source\r\n"},
+                                                     {"ORDERS.IDD", "old structure\r\n"}};
+
+void expect_old_pair(const Result& r) {
+    EXPECT_EQ(r.file("ORDERS.CSF"), kOldPair.at("ORDERS.CSF"));
+    EXPECT_EQ(r.file("ORDERS.IDD"), kOldPair.at("ORDERS.IDD"));
+    EXPECT_TRUE(temporaries(r.dir).empty()) << ::testing::PrintToString(temporaries(r.dir));
+}
+
+struct FullCase {
+    std::string name, full, message;
+};
+
+class BrontelFullDisk : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(BrontelFullDisk, LeavesTheOldFilesAndNoTemporary) {
+    // The disk fills while one of the files is written (the file written beside it is
+    // /dev/full): the message, exit code 2, both old files byte for byte.
+    const FullCase& c = GetParam();
+    RunSpec s{.program = "/bin/sh",
+              .keys = kOverOld + "<snap error><Enter>",
+              .dictionary = demo(),
+              .files = kOldPair};
+    // exec keeps the process id that the temporary is named by.
+    s.args = {"-c", "ln -s /dev/full '" + c.full + ".new-'$$ && exec \"$0\" \"$1\"",
+              (korv::test::bin_dir() / "brontel").string(), params()};
+    Result r = korv::test::run(s);
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    std::string shown = c.message;
+    shown.resize(33, ' ');
+    EXPECT_EQ(korv::test::screen_row(r.screen("error"), 22).rfind(shown + "\u25C4\u2518", 0), 0u)
+        << r.screen("error");
+    EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
+    expect_old_pair(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrontelFullDisk,
+    ::testing::Values(FullCase{"text", "ORDERS.CSF", "Error writing to file."},
+                      FullCase{"structure", "ORDERS.IDD", "Error writing temporary file."},
+                      FullCase{"temporary", "ORDERS.$$A", "Error writing temporary file."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BrontelWhole, TheFatalBannerMidRunLeavesTheOldFiles) {
+    // A key usage of a sorted set that no element owns: the fatal banner in the set
+    // section, after most of both files is written.
+    const std::string dict = demo() + "\nrecord PDKUSAGE\n  in PDSK S_ORDER-ORDLINE\n";
+    Result r = brontel(kOverOld + "<snap banner><Enter>", kOldPair, dict);
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("Error Code6490, Status 255"), std::string::npos) << r.err;
+    expect_old_pair(r);
+}
+
+TEST(BrontelWhole, TheNextRunRemovesWhatAKilledRunLeft) {
+    // A run killed while writing left its temporaries (process 99999999 cannot
+    // exist); the next run removes them. A live process's temporary (process 1) and
+    // another name's stay.
+    std::map<std::string, std::string> files = kOldPair;
+    for (const char* left :
+         {"ORDERS.CSF.new-99999999", "ORDERS.IDD.new-99999999", "ORDERS.$$A.new-99999999",
+          "orders.csf.new-99999998", "ORDERS.CSF.new-1", "OTHER.CSF.new-99999999"})
+        files[left] = "partial";
+    Result r = brontel(kOverOld, files);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.CSF"), r.file("ORDERS.CSF")));
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
+    EXPECT_EQ(temporaries(r.dir),
+              (std::vector<std::string>{"ORDERS.CSF.new-1", "OTHER.CSF.new-99999999"}));
 }
 
 TEST(BrontelFiles, GenerationOnlyReadsTheDictionary) {
