@@ -709,6 +709,39 @@ bool holds(const std::string& text, const std::string& what) {
     return text.find(what) != std::string::npos;
 }
 
+TEST(BrontelHalfSets, ASetWithoutOwnerOrMemberIsAnErrorAndTheRunGoesOn) {
+    // NO_OWNER and NO_MEMBER lose the clause of their missing side; TO_X's member X
+    // is a BLOB record, of whose sets FROM_X has no member: B's clause alone. A is
+    // stored VIA NO_OWNER, which has no owner to store it under.
+    Result r = design("halfsets.txt", "HALF", true);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("HALF.CSF");
+    const std::string sets = csf.substr(csf.find("ADD SET NAME IS "));
+    const char* defaults = "*   DEFAULT ORDER TAKEN\r\n    ORDER IS NEXT\r\n"
+                           "*   DEFAULT MODE TAKEN\r\n    MODE IS CHAIN LINKED TO PRIOR\r\n";
+    const char* member = "*   TAKING DEFAULT MANDATORY CONNECTION\r\n"
+                         "        MANDATORY AUTOMATIC\r\n"
+                         "*   TAKEN DEFAULT AUTOMATIC CONNECTION\r\n";
+    EXPECT_TRUE(korv::test::same_text(
+        std::string("ADD SET NAME IS NO-MEMBER\r\n") + defaults + "    OWNER IS B\r\n    .\r\n" +
+            "ADD SET NAME IS NO-OWNER\r\n" + defaults + "    MEMBER IS A\r\n" + member +
+            "    .\r\nADD SET NAME IS TO-X\r\n" + defaults + "    OWNER IS A\r\n" +
+            "    MEMBER IS B\r\n" + member + "    .\r\nVALIDATE\r\n    .\r\n",
+        sets));
+    EXPECT_TRUE(holds(csf, "    LOCATION MODE IS VIA NO-OWNER SET\r\n*   INVALID VIA SET\r\n"))
+        << csf;
+    const std::string report = report_text(r);
+    for (const char* error :
+         {"Record A specified as access VIA set NO-OWNER which is not a valid owner.",
+          "Set NO-MEMBER has no member. No MEMBER clause written.",
+          "Set NO-OWNER has no owner. No OWNER clause written.",
+          "Set FROM-X has no member. No MEMBER clause written."})
+        EXPECT_TRUE(holds(report, std::string("Error:   <ESC>F<ESC>P") + error)) << error << "\n"
+                                                                                 << report;
+    EXPECT_TRUE(holds(report, "Number of Errors:   <ESC>F<ESC>P   4")) << report;
+    EXPECT_TRUE(holds(r.file("HALF.IDD"), "DEL RECORD NAME IS A.\r\nDEL RECORD NAME IS B.\r\n"));
+}
+
 TEST(BrontelNames, EveryReferenceNamesWhatTheSourceDefines) {
     Result r = design("underscores.txt", "<F2>", false);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
