@@ -17,6 +17,7 @@
 #include "basex/ctx000.h"
 #include "platform/dbm/dml.h"
 #include "platform/dbm/layout.h"
+#include "platform/rtl/program_exit.h"
 
 FORMTABLE_T FORMTABLE;
 KEYSET NOLEADCHARS;
@@ -466,6 +467,8 @@ void FDF_SHOWERROR(std::int16_t& code) {
     case FDF_TOOMANY: text = "B 149 More than 30 input fields in FDF"; break;
     default: FMX_ERROR(code); return;
     }
+    // A form file the program cannot use keeps it from its job.
+    if (code == FDF_NOSCREEN || code == FDF_TOOMANY) plat::rtl::report_failure(text);
     std::uint8_t ch = 0, scan = 0;
     while (KBX_KEYWAITING())
         KBX_READKEY(ch, scan);

@@ -57,6 +57,7 @@ KEYCODE FDF_RUNSCREEN(FORMMESSAGE message, FORMPICK pick, FORMCHECK check, std::
                       char& ctx, plat::rtl::TextFile& f, std::int16_t& listrow, std::int16_t& field,
                       std::int16_t& count);
 
-// 393, 395, 396 and 399 on row 22 (slot 0) with the Enter sign, a beep and any key;
-// any other code through FMX_ERROR.
+// 393, 395, 396 and 399 on row 22 (slot 0) with the Enter sign, a beep and any key
+// (396 and 399 also end the program with the failure's exit code); any other code
+// through FMX_ERROR.
 void FDF_SHOWERROR(std::int16_t& code);

@@ -23,9 +23,15 @@ void viacheck(BRNTEXTFILE& file, const std::string& r, const std::string& s) {
     DMLSTATUS st = DBCHECKX(DML_FIRSTUNDERMEMBER("PDRTO,PDRECS"), {0, 255}, 1270);
     while (st == 0 && !found) {
         const std::string name = BRN_CURRENTITEM("PDSNAME", layout::kPdName, 1280);
-        DBCHECKX(DML_FINDOWNERVIA("PDRFROM,PDRTO"), {0}, 1290);
-        const std::string type = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1300);
+        const bool owned = DBCHECKX(DML_FINDOWNERVIA("PDRFROM,PDRTO"), {0, 255}, 1290) == 0;
+        const std::string type =
+            owned ? BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1300) : std::string();
         found = name == s;
+        // Nor is a set without an owner record (the set section reports it).
+        if (!owned && found) {
+            found = false;
+            break;
+        }
         if (type == "BLOB") {
             // The set into a BLOB record is no place to store a record.
             if (found) {

@@ -146,6 +146,11 @@ void memberclause(LINEWRITER& out, const std::string& stored, const std::string&
     }
 }
 
+// The error entry of a set that has no member record.
+std::string nomember(const std::string& s) {
+    return "Set " + s + " has no member. No MEMBER clause written.";
+}
+
 // IDSBKEYS as a block size: an integer 3 to 8180, else 3.
 int blockkeys(const std::string& text) {
     int n = 0;
@@ -156,7 +161,33 @@ int blockkeys(const std::string& text) {
     return n;
 }
 
-void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
+// The member clauses of set s, whose member record is current: one, or one per
+// set of a BLOB member.
+void members(LINEWRITER& out, const std::string& s, bool sorted) {
+    const std::string m = BRN_CURRENTITEM("PDRNAME", layout::kPdName, 1610);
+    const std::string mtype = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1620);
+    if (mtype != "BLOB") {
+        memberclause(out, m, s, "PDSETS", sorted);
+        return;
+    }
+    DMLSTATUS st = DBCHECKX(DML_FIRSTUNDEROWNER("PDRFROM,PDRTO"), {0, 255}, 1630);
+    // A BLOB record that owns no set leaves the set without a member clause.
+    if (st == 255)
+        BRN_ERROR("Member " + BRN_IDMSNAME(m) + " of set " + s +
+                  " is a BLOB record that owns no set. No MEMBER clause written.");
+    while (st != 255) {
+        if (DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDRFROM"), {0, 255}, 1640) == 0)
+            memberclause(out, BRN_OWNERITEM("PDRNAME,PDRTO", layout::kPdName, 1650), s, "PDRFROM",
+                         sorted);
+        else
+            BRN_ERROR(
+                nomember(BRN_IDMSNAME(BRN_MEMBERITEM("PDSNAME,PDRFROM", layout::kPdName, 1640))));
+        st = DBCHECKX(DML_FINDNEXTMEMBER("PDRFROM"), {0, 255}, 1660);
+    }
+}
+
+// The set's block; owned: the set has an owner record, of type q.
+void setblock(LINEWRITER& out, const std::string& s, const std::string& q, bool owned) {
     const BRNOPTIONS opt("PDSETS", "set " + s);
     out.setobject("set " + s);
     out.line("ADD SET NAME IS " + s);
@@ -203,7 +234,10 @@ void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
         out.line("    MODE IS CHAIN LINKED TO PRIOR");
     }
 
-    DBCHECKX(DML_FINDOWNERVIA("PDRFROM,PDSETS"), {0}, 1570);
+    if (owned)
+        DBCHECKX(DML_FINDOWNERVIA("PDRFROM,PDSETS"), {0}, 1570);
+    else
+        BRN_ERROR("Set " + s + " has no owner. No OWNER clause written.");
     if (q == "INDEX") {
         out.line("    OWNER IS SYSTEM");
         const std::string area = opt.get("IDSAREA");
@@ -222,24 +256,10 @@ void setblock(LINEWRITER& out, const std::string& s, const std::string& q) {
                  BRN_IDMSNAME(BRN_OWNERITEM("PDRNAME,PDRFROM", layout::kPdName, 1590)));
     }
 
-    DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), {0}, 1600);
-    const std::string m = BRN_CURRENTITEM("PDRNAME", layout::kPdName, 1610);
-    const std::string mtype = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1620);
-    if (mtype == "BLOB") {
-        DMLSTATUS st = DBCHECKX(DML_FIRSTUNDEROWNER("PDRFROM,PDRTO"), {0, 255}, 1630);
-        // A BLOB record that owns no set leaves the set without a member clause.
-        if (st == 255)
-            BRN_ERROR("Member " + BRN_IDMSNAME(m) + " of set " + s +
-                      " is a BLOB record that owns no set. No MEMBER clause written.");
-        while (st != 255) {
-            DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDRFROM"), {0}, 1640);
-            const std::string inner = BRN_OWNERITEM("PDRNAME,PDRTO", layout::kPdName, 1650);
-            memberclause(out, inner, s, "PDRFROM", sorted);
-            st = DBCHECKX(DML_FINDNEXTMEMBER("PDRFROM"), {0, 255}, 1660);
-        }
-    } else {
-        memberclause(out, m, s, "PDSETS", sorted);
-    }
+    if (DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), {0, 255}, 1600) == 255)
+        BRN_ERROR(nomember(s));
+    else
+        members(out, s, sorted);
     out.line("    .");
 }
 
@@ -259,11 +279,13 @@ void BRN_SETSECTION(BRNTEXTFILE& file, std::string_view schema) {
         std::array<std::uint8_t, layout::kPdSetSize> rec{};
         DBCHECKX(DML_GETMEMBER("PDSETS", rec), {0}, 1540);
         const std::string s = BRN_IDMSNAME(BRN_TEXTAT(rec, layout::kPdsName));
-        DBCHECKX(DML_FINDOWNEROFCURRENT("PDRFROM"), {0}, 1550);
-        const std::string q = BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1560);
+        // A set without an owner record is written without its OWNER clause.
+        const bool owned = DBCHECKX(DML_FINDOWNEROFCURRENT("PDRFROM"), {0, 255}, 1550) == 0;
+        const std::string q =
+            owned ? BRN_CURRENTITEM("PDRTYPE", layout::kPdrTypeLen, 1560) : std::string();
         if (q != "BLOB") {
             BRN_PROGRESS("Processing SET " + s);
-            setblock(out, s, q);
+            setblock(out, s, q, owned);
         }
         st = DBCHECKX(DML_FINDNEXTMEMBER("PDSETS"), {0, 255}, 1670);
     }

@@ -1,5 +1,6 @@
 // brontel: start-up, the generation run over the sections of brn01, brn02 and
-// brn03, the structure file joined from its temporary, and the file errors.
+// brn03, the structure file joined from its temporary, the files put in place
+// whole, and the file errors.
 #include "schemagen/brontel.h"
 
 #include "basex/FMX000.h"
@@ -9,6 +10,7 @@
 #include "platform/dbm/dml.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/params.h"
+#include "platform/rtl/program_exit.h"
 #include "schemagen/brn01.h"
 #include "schemagen/brn02.h"
 #include "schemagen/brn03.h"
@@ -24,21 +26,14 @@ void BRN_FILEERROR(std::string_view text) {
     std::string t(text);
     if (t.size() < 33) t.resize(33, ' ');
     BRN_SHOWMESSAGE(t + "\x11\xD9 ");
+    plat::rtl::report_failure(text);
 }
 
 namespace {
 
-// Opens a file for writing with the error trap on; false when it cannot be.
-bool create(TextFile& f, const std::string& name) {
-    f.assign(name);
-    f.rewrite();
-    return f.io_result() == 0;
-}
-
-// The structure file: its DEL lines, then the temporary file's lines.
-void join(TextFile& structfile, TextFile& tempfile, const std::string& tempname) {
-    tempfile.close();
-    tempfile.io_result();
+// The structure file: its DEL lines, then the temporary file's lines; false
+// after a file error.
+bool join(TextFile& structfile, TextFile& tempfile) {
     tempfile.reset();
     bool ok = tempfile.io_result() == 0 && structfile.io_result() == 0;
     std::string line;
@@ -49,12 +44,32 @@ void join(TextFile& structfile, TextFile& tempfile, const std::string& tempname)
         structfile.write_line(line);
         ok = structfile.io_result() == 0;
     }
-    if (!ok) BRN_FILEERROR("Error appending temporary file.");
+    // The last lines reach the file when it is closed.
     structfile.close();
-    structfile.io_result();
-    tempfile.close();
-    tempfile.io_result();
-    if (IX_DELETE(tempname) != 0) BRN_FILEERROR("Error deleting temporary file.");
+    ok = structfile.io_result() == 0 && ok;
+    if (!ok) BRN_FILEERROR("Error appending temporary file.");
+    tempfile.io_result(); // what reading left
+    tempfile.discard();
+    if (tempfile.io_result() != 0) {
+        BRN_FILEERROR("Error deleting temporary file.");
+        ok = false;
+    }
+    return ok;
+}
+
+// The new files in place of the old ones, once the run is whole: NAME.CSF, then
+// NAME.IDD, or without a structure file an old NAME.IDD deleted.
+void putinplace(TextFile& text, TextFile& structfile, bool structure,
+                const std::string& structname) {
+    text.put_in_place();
+    bool ok = text.io_result() == 0;
+    if (ok && structure) {
+        structfile.put_in_place();
+        ok = structfile.io_result() == 0;
+    } else if (ok) {
+        IX_DELETE(structname);
+    }
+    if (!ok) BRN_FILEERROR("Error writing to file.");
 }
 
 } // namespace
@@ -69,22 +84,28 @@ void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure
     const std::string structname = std::string(base) + ".IDD";
     const std::string tempname = std::string(base) + ".$$A";
 
+    // The three files are written under temporary names beside their own; only a
+    // run without a file error puts NAME.CSF and NAME.IDD in place, and every
+    // other way out (a file error, the fatal banner, the error exit) removes the
+    // temporaries with the variables.
     BRNTEXTFILE text(OnIoError::SetResult), structfile(OnIoError::SetResult),
         tempfile(OnIoError::SetResult);
     text.setreportname(textname);
     structfile.setreportname(structname);
     tempfile.setreportname(structname);
     tempfile.holdlonglines();
-    if (!create(text, textname)) {
+    text.assign_whole(textname);
+    text.rewrite();
+    if (text.io_result() != 0) {
         BRN_FILEERROR("Error opening text file.");
     } else {
-        bool opened = true;
+        bool ok = true;
         if (structure) {
-            structfile.assign(structname);
+            structfile.assign_whole(structname);
             structfile.rewrite();
             structfile.write_line("*IDD-DEL");
             const bool structok = structfile.io_result() == 0;
-            tempfile.assign(tempname);
+            tempfile.assign_whole(tempname);
             tempfile.rewrite();
             tempfile.write_line("*IDD-ADD");
             const bool tempok = tempfile.io_result() == 0;
@@ -92,11 +113,9 @@ void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure
                 BRN_FILEERROR("Error opening temporary file.");
             else if (!structok)
                 BRN_FILEERROR("Error opening structure file.");
-            opened = structok && tempok;
-        } else {
-            IX_DELETE(structname);
+            ok = structok && tempok;
         }
-        if (opened) {
+        if (ok) {
             BRN_SCHEMASECTION(text, schema);
             BRN_FILESECTION(text, schema);
             BRN_AREASECTION(text, schema);
@@ -105,26 +124,22 @@ void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure
             BRN_STATUS("Finishing ...");
             text.write_line("VALIDATE");
             text.write_line("    .");
-            if (text.io_result() != 0) BRN_FILEERROR("Error writing to file.");
+            // The last lines reach the file when it is closed.
             text.close();
-            text.io_result();
-            if (structure) {
-                if (structfile.io_result() != 0 || tempfile.io_result() != 0)
-                    BRN_FILEERROR("Error writing temporary file.");
-                else
-                    join(structfile, tempfile, tempname);
+            if (text.io_result() != 0) {
+                BRN_FILEERROR("Error writing to file.");
+                ok = false;
             }
-        } else {
-            text.close();
-            text.io_result();
-        }
-        // A run that stopped early leaves no temporary file behind.
-        if (structure && tempfile.is_open()) {
-            structfile.close();
-            structfile.io_result();
-            tempfile.close();
-            tempfile.io_result();
-            IX_DELETE(tempname);
+            if (structure) {
+                tempfile.close(); // its last lines too
+                if (structfile.io_result() != 0 || tempfile.io_result() != 0) {
+                    BRN_FILEERROR("Error writing temporary file.");
+                    ok = false;
+                } else if (!join(structfile, tempfile)) {
+                    ok = false;
+                }
+            }
+            if (ok) putinplace(text, structfile, structure, structname);
         }
     }
     if (BRN_REPORTSTATE.started) BRN_REPORTEND();

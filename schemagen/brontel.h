@@ -23,10 +23,11 @@ struct BRNPROGRAM {
 extern BRNPROGRAM BRN_PROGRAM;
 
 // Keys dropped, the text at row 22 in slot 0 with the Enter glyph, bell, any
-// key, row 22 cleared.
+// key, row 22 cleared; the program then ends with the failure's exit code.
 void BRN_FILEERROR(std::string_view text);
 // The run after the form: result slot 1, the files, the sections, the joining
-// of the structure file, the report's end. An empty base name writes nothing.
+// of the structure file, the new files put in place when no file error was
+// shown, the report's end. An empty base name writes nothing.
 void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure);
 // Start-up: parameter words, result slot 1 cleared, the forms frame, the
 // database manager located, the form path.

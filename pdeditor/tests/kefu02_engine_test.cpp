@@ -257,7 +257,9 @@ TEST(FormEngine, InvalidNamesShowTheEnginesOwnText) {
 TEST(FormEngine, TheLoaderRefusesMissingScreensAndMoreThanThirtyInputs) {
     HarnessRun r =
         run_harness("schema ORDERS run 8 run 6", "<snap missing><Enter><snap many><Enter>");
-    ASSERT_EQ(r.result.exit_code, 0) << r.result.err << r.log;
+    ASSERT_EQ(r.result.exit_code, 2) << r.result.err << r.log;
+    EXPECT_EQ(r.result.err,
+              "B 146 Screen details not found in FDF\nB 149 More than 30 input fields in FDF\n");
     EXPECT_EQ(korv::test::trimmed_row(r.result.screen("missing"), 22),
               "B 146 Screen details not found in FDF ◄┘");
     EXPECT_EQ(korv::test::trimmed_row(r.result.screen("many"), 22),

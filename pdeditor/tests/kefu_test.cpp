@@ -594,13 +594,28 @@ TEST(Kefu, AScreenWithoutInputLoadsScreenOneAgain) {
 }
 
 TEST(Kefu, AMissingScreenKeepsScreenOneAsItStands) {
+    // The form file lacks a screen: kefu goes on and ends with the failure's code.
     KefuRun r = run_kefu("1", "KEFUSCH", "ORDERS<Enter><snap none><Enter><snap again><Esc>");
-    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    ASSERT_EQ(r.result.exit_code, 2) << r.result.err;
+    EXPECT_EQ(r.result.err, "B 146 Screen details not found in FDF\n");
     EXPECT_EQ(trimmed_row(r.result.screen("none"), 22),
               "B 146 Screen details not found in FDF \u25c4\u2518");
     EXPECT_EQ(trimmed_row(r.result.screen("again"), 1), "  SCHEMA TEST FORM");
     EXPECT_EQ(trimmed_row(r.result.screen("again"), 4), std::string(22, ' ') + "ORDERS");
     EXPECT_FALSE(has(r.change.added, "PDEXTEN")) << r.change.added;
+}
+
+TEST(Kefu, AFileThatIsNoFormEndsWithTheFailure) {
+    // Screen 1 is not found: nothing to run, and kefu ends with the failure's code.
+    const korv::test::DataCopy copy({}, {{"NOFORM.fdf", "This is no form file.\r\n"}});
+    const Result r = korv::test::run(RunSpec{.program = "kefu",
+                                             .params = copy.path() + " 1 NOFORM",
+                                             .keys = "<snap none><Enter>",
+                                             .dictionary = demo()});
+    ASSERT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(trimmed_row(r.screen("none"), 22),
+              "B 146 Screen details not found in FDF \u25c4\u2518");
+    EXPECT_EQ(r.err, "B 146 Screen details not found in FDF\n");
 }
 
 TEST(Kefu, ARefusedScreenLoadsScreenOneAgain) {
@@ -612,7 +627,8 @@ TEST(Kefu, ARefusedScreenLoadsScreenOneAgain) {
                          "ORDERS<Enter><snap many><Enter><snap again><C-BS>STOCK<Enter><Enter>"
                          "<Esc>",
                          demo() + k01);
-    ASSERT_EQ(r.result.exit_code, 0) << r.result.err;
+    ASSERT_EQ(r.result.exit_code, 2) << r.result.err;
+    EXPECT_EQ(r.result.err, "B 149 More than 30 input fields in FDF\n");
     EXPECT_EQ(trimmed_row(r.result.screen("many"), 22),
               "B 149 More than 30 input fields in FDF \u25c4\u2518");
     EXPECT_EQ(trimmed_row(r.result.screen("again"), 1), "  SCHEMA TEST FORM");

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace korv::files {
@@ -33,8 +35,10 @@ bool write_fd(int fd, std::string_view bytes) {
 
 } // namespace
 
+constexpr std::string_view kTemporaryMark = ".new-";
+
 std::string temporary_for(const std::string& target) {
-    return target + ".new-" + std::to_string(::getpid());
+    return target + std::string(kTemporaryMark) + std::to_string(::getpid());
 }
 
 int put_in_place(const std::string& temporary, const std::string& target) {
@@ -48,6 +52,29 @@ int put_in_place(const std::string& temporary, const std::string& target) {
 
 void discard(const std::string& temporary) {
     ::unlink(temporary.c_str());
+}
+
+void discard_left_behind(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+    // The folder matches its files' names without regard to case.
+    const std::string prefix =
+        target.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTemporaryMark);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix.size() ||
+            ::strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlink((dir + name).c_str());
+    }
+    ::closedir(d);
 }
 
 FileSet::FileSet() {

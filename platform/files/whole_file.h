@@ -17,6 +17,9 @@ std::string temporary_for(const std::string& target);
 int put_in_place(const std::string& temporary, const std::string& target);
 // Removes a temporary that is not to be put in place.
 void discard(const std::string& temporary);
+// Removes the temporaries beside target that runs which no longer exist left
+// there (a killed run): the names temporary_for gives, of another process.
+void discard_left_behind(const std::string& target);
 
 // Files that replace their targets together, or not at all.
 class FileSet {

@@ -61,6 +61,9 @@ void FileVar::assign(std::string_view dos_name) {
 void FileVar::assign_whole(std::string_view dos_name) {
     assign(dos_name);
     whole_ = true;
+    std::string target;
+    if (dos::map_path(name_, dos::Resolve::New, target) == dos::kOk)
+        korv::files::discard_left_behind(target);
 }
 
 void FileVar::put_in_place() {
@@ -73,6 +76,17 @@ void FileVar::put_in_place() {
     }
     if (int e = korv::files::put_in_place(temp_path_, target)) {
         fail(e == ENOSPC || e == EDQUOT || e == EFBIG ? kDiskFull : dos::kAccessDenied);
+        return;
+    }
+    temp_dos_.clear();
+    temp_path_.clear();
+}
+
+void FileVar::discard() {
+    if (is_open()) close();
+    if (!begin() || temp_dos_.empty()) return;
+    if (dos::Err e = dos::remove(temp_dos_)) {
+        fail(e);
         return;
     }
     temp_dos_.clear();
@@ -120,7 +134,13 @@ bool FileVar::open_handle(dos::Access access, bool create) {
     flush_open_files(false);
     if (!begin()) return false;
     // A file written whole is opened as its temporary once that exists.
-    if (whole_ && create && temp_dos_.empty()) temp_dos_ = korv::files::temporary_for(name_);
+    if (whole_ && create && temp_dos_.empty()) {
+        std::uint16_t attributes = 0;
+        if (dos::get_attributes(name_, attributes) == dos::kOk &&
+            (attributes & (dos::kAttrDirectory | dos::kAttrReadOnly)))
+            return fail(dos::kAccessDenied);
+        temp_dos_ = korv::files::temporary_for(name_);
+    }
     const std::string& opened = temp_dos_.empty() ? name_ : temp_dos_;
     std::uint16_t h = 0;
     dos::Err e = create ? dos::create(opened, 0, h) : dos::open(opened, access, h);

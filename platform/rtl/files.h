@@ -40,12 +40,17 @@ class FileVar {
     // The DOS name the file is opened by (mapped when it is opened).
     void assign(std::string_view dos_name);
     // The same, for a file written whole: rewrite() creates it under a temporary
-    // name beside it, and the named file stays as it was until put_in_place().
-    // A temporary not put in place is removed when the variable is assigned
-    // again or destroyed, so on every way out of the program.
+    // name beside it (refused as a rewrite of the named file would be where
+    // that is a folder or read-only), and the named file stays as it was until
+    // put_in_place(). A temporary not put in place is removed when the variable
+    // is assigned again or destroyed, so on every way out of the program; those
+    // of this name that killed runs left are removed here.
     void assign_whole(std::string_view dos_name);
     // Closes the file and puts what was written in place of the named file.
     void put_in_place();
+    // Closes the file and removes what was written, for a file written whole
+    // that is not to be kept (a work file).
+    void discard();
     const std::string& name() const { return name_; }
     void set_on_error(OnIoError mode) { mode_ = mode; }
     OnIoError on_error() const { return mode_; }

@@ -3,6 +3,7 @@
 // nothing escapes.
 #include "platform/rtl/program_exit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -27,7 +28,8 @@ struct Hooks {
     Hook shutdown = nullptr;
     Hook terminal_restore = nullptr;
     std::string last_report;
-    std::vector<std::string> closing; // printed after the terminal is back
+    std::vector<std::string> closing;  // printed after the terminal is back
+    std::vector<std::string> failures; // report_failure, in order
 };
 Hooks& hooks() {
     static Hooks h;
@@ -92,6 +94,11 @@ void add_closing_note(std::string_view text) {
     if (!text.empty()) hooks().closing.emplace_back(text);
 }
 
+void report_failure(std::string_view message) {
+    std::vector<std::string>& f = hooks().failures;
+    if (std::find(f.begin(), f.end(), message) == f.end()) f.emplace_back(message);
+}
+
 [[noreturn]] void error_exit(std::string_view message, int number, int status) {
     machine::handover(machine::Handover::Stop);
     throw RtlExit{kExitError, error_report(message, number, status)};
@@ -104,6 +111,7 @@ void add_closing_note(std::string_view text) {
 int run(int argc, char** argv, const std::function<void()>& body) {
     Hooks& h = hooks();
     h.last_report.clear();
+    h.failures.clear();
     set_command_line(argc, argv);
     std::string report;
     int code = guarded(
@@ -114,6 +122,7 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         },
         report);
     if (code < 0) code = kExitNormal;
+    if (code == kExitNormal && !h.failures.empty()) code = kExitFailed;
     // The way out must not be stopped by a failing hook: each step on its own.
     // The work the layers hold is finished on a normal end (also an exit code or a
     // spent key script) and abandoned after an error report.
@@ -145,6 +154,8 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         std::fprintf(stderr, "%s\n", report.c_str());
         if (code == kExitNormal) code = kExitError;
     }
+    for (const std::string& failure : h.failures)
+        std::fprintf(stderr, "%s\n", failure.c_str());
     if (!printer_note.empty()) std::fprintf(stderr, "%s\n", printer_note.c_str());
     std::fflush(stderr);
     // Under a parent the terminal is not this program's: the root shows these
@@ -153,9 +164,12 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         for (const std::string& note : closing)
             guarded([&] { add_note_lines(note); }, late);
         if (!report.empty()) guarded([&] { machine::add_note(report); }, late);
+        for (const std::string& failure : h.failures)
+            guarded([&] { machine::add_note(failure); }, late);
         if (!printer_note.empty()) guarded([&] { machine::add_note(printer_note); }, late);
     }
     h.last_report = report;
+    h.failures.clear();
     return code;
 }
 

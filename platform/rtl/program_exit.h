@@ -12,6 +12,7 @@ namespace plat::rtl {
 // Exit codes of a program.
 constexpr int kExitNormal = 0;
 constexpr int kExitError = 1;     // the run-time error exit
+constexpr int kExitFailed = 2;    // the program showed a failure (report_failure)
 constexpr int kExitExhausted = 3; // headless: the key script ran out
 
 using Hook = void (*)();
@@ -33,6 +34,12 @@ int run(int argc, char** argv, const std::function<void()>& body);
 [[noreturn]] void error_exit(std::string_view message, int number, int status);
 // Ends the program with code, unwinding the same way.
 [[noreturn]] void exit_program(int code);
+
+// The program showed message as a failure that kept it from its job (a file
+// error, a form file it cannot use) and goes on as its steps say: it ends
+// with kExitFailed, and message goes to standard error and, under a parent,
+// into the control page's notes that the menu shows (each message once).
+void report_failure(std::string_view message);
 
 // A text (lines ended by '\n') to print on standard error once the terminal
 // is back at the end of the run, before the program's own report; under a

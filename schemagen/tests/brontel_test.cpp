@@ -53,6 +53,16 @@ std::string visible(const std::string& bytes) {
     return out;
 }
 
+// The temporaries a run left in its work folder (files being written whole), sorted.
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".new-") != std::string::npos)
+            left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
 std::string params(const std::string& extra = "") {
     return korv::test::data_dir().string() + " KV NOSLOT" + extra;
 }
@@ -392,24 +402,150 @@ TEST(BrontelFiles, WithoutTheStructureFlagAnOldStructureFileIsDeleted) {
 TEST(BrontelFiles, ATextFileThatCannotBeCreatedIsReportedAndNothingElseIsTouched) {
     Result r = generate(demo(), "ORDERS", "NOPE\\ORDERS", true, {{"ORDERS.IDD", "old\r\n"}},
                         "<snap error><Enter>");
-    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
     EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
               "Error opening text file.         \u25C4\u2518");
+    EXPECT_NE(r.err.find("Error opening text file.\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.file("ORDERS.IDD"), "old\r\n");
     EXPECT_FALSE(r.has_file("PRN.TXT"));
 }
 
 TEST(BrontelFiles, AStructureFileThatCannotBeCreatedLeavesNoTemporaryFile) {
-    // A folder in the way of ORDERS.IDD: the run stops after the message, with an
-    // empty text file, and the temporary file it had made is gone.
-    Result r = generate(demo(), "ORDERS", "ORDERS", true, {{"ORDERS.IDD/in-the-way", "x"}},
+    // A folder in the way of ORDERS.IDD: the run stops after the message; the text
+    // file stays as it was and the temporary files it had made are gone.
+    Result r = generate(demo(), "ORDERS", "ORDERS", true,
+                        {{"ORDERS.IDD/in-the-way", "x"}, {"ORDERS.CSF", "old\r\n"}},
                         "<snap error><Enter>");
-    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
     EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
               "Error opening structure file.    \u25C4\u2518");
-    EXPECT_EQ(r.file("ORDERS.CSF"), "");
-    EXPECT_FALSE(r.has_file("ORDERS.$$A"));
+    EXPECT_EQ(r.file("ORDERS.CSF"), "old\r\n");
+    EXPECT_TRUE(temporaries(r.dir).empty());
     EXPECT_FALSE(r.has_file("PRN.TXT"));
+}
+
+// The keys of a run over an existing ORDERS.CSF with the structure flag.
+const std::string kOverOld = "ORDERS<Enter><Enter>Y<Enter>Y<Enter>";
+
+struct UnusableCase {
+    std::string name, keys, setup;
+    std::map<std::string, std::string> files;
+};
+
+class BrontelCannotCreate : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(BrontelCannotCreate, EndsWithTheFailuresCode) {
+    // ORDERS.CSF cannot be replaced: the message, exit code 2 with the message on
+    // standard error, and the folder as it was.
+    const UnusableCase& c = GetParam();
+    RunSpec s{.program = "/bin/sh",
+              .keys = c.keys + "<snap error><Enter>",
+              .dictionary = demo(),
+              .files = c.files};
+    s.args = {"-c", c.setup + "exec \"$0\" \"$1\"", (korv::test::bin_dir() / "brontel").string(),
+              params()};
+    Result r = korv::test::run(s);
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("error"), 22),
+              "Error opening text file.         \u25C4\u2518");
+    EXPECT_EQ(r.err, "Error opening text file.\n");
+    EXPECT_TRUE(temporaries(r.dir).empty());
+    EXPECT_FALSE(r.has_file("ORDERS.IDD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrontelCannotCreate,
+                         ::testing::Values(UnusableCase{"folder",
+                                                        "ORDERS<Enter><Enter>Y<Enter>",
+                                                        "",
+                                                        {{"ORDERS.CSF/in-the-way", "x"}}},
+                                           UnusableCase{"read_only",
+                                                        kOverOld,
+                                                        "chmod a-w ORDERS.CSF && ",
+                                                        {{"ORDERS.CSF", "old source\r\n"}}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BrontelFiles, AFileThatIsNoFormEndsWithTheFailure) {
+    const korv::test::DataCopy copy({}, {{"brontel.FDF", "This is no form file.\r\n"}});
+    Result r = korv::test::run(RunSpec{.program = "brontel",
+                                       .params = copy.path() + " KV NOSLOT",
+                                       .keys = "<snap none><Enter>",
+                                       .dictionary = demo()});
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("none"), 22),
+              "B 146 Screen details not found in FDF \u25C4\u2518");
+    EXPECT_EQ(r.err, "B 146 Screen details not found in FDF\n");
+}
+
+// ---- The files written whole ----------------------------------------------------------
+
+const std::map<std::string, std::string> kOldPair = {{"ORDERS.CSF", "old source\r\n"},
+                                                     {"ORDERS.IDD", "old structure\r\n"}};
+
+void expect_old_pair(const Result& r) {
+    EXPECT_EQ(r.file("ORDERS.CSF"), kOldPair.at("ORDERS.CSF"));
+    EXPECT_EQ(r.file("ORDERS.IDD"), kOldPair.at("ORDERS.IDD"));
+    EXPECT_TRUE(temporaries(r.dir).empty()) << ::testing::PrintToString(temporaries(r.dir));
+}
+
+struct FullCase {
+    std::string name, full, message;
+};
+
+class BrontelFullDisk : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(BrontelFullDisk, LeavesTheOldFilesAndNoTemporary) {
+    // The disk fills while one of the files is written (the file written beside it is
+    // /dev/full): the message, exit code 2, both old files byte for byte.
+    const FullCase& c = GetParam();
+    RunSpec s{.program = "/bin/sh",
+              .keys = kOverOld + "<snap error><Enter>",
+              .dictionary = demo(),
+              .files = kOldPair};
+    // exec keeps the process id that the temporary is named by.
+    s.args = {"-c", "ln -s /dev/full '" + c.full + ".new-'$$ && exec \"$0\" \"$1\"",
+              (korv::test::bin_dir() / "brontel").string(), params()};
+    Result r = korv::test::run(s);
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    std::string shown = c.message;
+    shown.resize(33, ' ');
+    EXPECT_EQ(korv::test::screen_row(r.screen("error"), 22).rfind(shown + "\u25C4\u2518", 0), 0u)
+        << r.screen("error");
+    EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
+    expect_old_pair(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrontelFullDisk,
+    ::testing::Values(FullCase{"text", "ORDERS.CSF", "Error writing to file."},
+                      FullCase{"structure", "ORDERS.IDD", "Error writing temporary file."},
+                      FullCase{"temporary", "ORDERS.$$A", "Error writing temporary file."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(BrontelWhole, TheFatalBannerMidRunLeavesTheOldFiles) {
+    // A key usage of a sorted set that no element owns: the fatal banner in the set
+    // section, after most of both files is written.
+    const std::string dict = demo() + "\nrecord PDKUSAGE\n  in PDSK S_ORDER-ORDLINE\n";
+    Result r = brontel(kOverOld + "<snap banner><Enter>", kOldPair, dict);
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("Error Code6490, Status 255"), std::string::npos) << r.err;
+    expect_old_pair(r);
+}
+
+TEST(BrontelWhole, TheNextRunRemovesWhatAKilledRunLeft) {
+    // A run killed while writing left its temporaries (process 99999999 cannot
+    // exist); the next run removes them. A live process's temporary (process 1) and
+    // another name's stay.
+    std::map<std::string, std::string> files = kOldPair;
+    for (const char* left :
+         {"ORDERS.CSF.new-99999999", "ORDERS.IDD.new-99999999", "ORDERS.$$A.new-99999999",
+          "orders.csf.new-99999998", "ORDERS.CSF.new-1", "OTHER.CSF.new-99999999"})
+        files[left] = "partial";
+    Result r = brontel(kOverOld, files);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.CSF"), r.file("ORDERS.CSF")));
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
+    EXPECT_EQ(temporaries(r.dir),
+              (std::vector<std::string>{"ORDERS.CSF.new-1", "OTHER.CSF.new-99999999"}));
 }
 
 TEST(BrontelFiles, GenerationOnlyReadsTheDictionary) {
@@ -571,6 +707,39 @@ std::string report_text(const Result& r) {
 
 bool holds(const std::string& text, const std::string& what) {
     return text.find(what) != std::string::npos;
+}
+
+TEST(BrontelHalfSets, ASetWithoutOwnerOrMemberIsAnErrorAndTheRunGoesOn) {
+    // NO_OWNER and NO_MEMBER lose the clause of their missing side; TO_X's member X
+    // is a BLOB record, of whose sets FROM_X has no member: B's clause alone. A is
+    // stored VIA NO_OWNER, which has no owner to store it under.
+    Result r = design("halfsets.txt", "HALF", true);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string csf = r.file("HALF.CSF");
+    const std::string sets = csf.substr(csf.find("ADD SET NAME IS "));
+    const char* defaults = "*   DEFAULT ORDER TAKEN\r\n    ORDER IS NEXT\r\n"
+                           "*   DEFAULT MODE TAKEN\r\n    MODE IS CHAIN LINKED TO PRIOR\r\n";
+    const char* member = "*   TAKING DEFAULT MANDATORY CONNECTION\r\n"
+                         "        MANDATORY AUTOMATIC\r\n"
+                         "*   TAKEN DEFAULT AUTOMATIC CONNECTION\r\n";
+    EXPECT_TRUE(korv::test::same_text(
+        std::string("ADD SET NAME IS NO-MEMBER\r\n") + defaults + "    OWNER IS B\r\n    .\r\n" +
+            "ADD SET NAME IS NO-OWNER\r\n" + defaults + "    MEMBER IS A\r\n" + member +
+            "    .\r\nADD SET NAME IS TO-X\r\n" + defaults + "    OWNER IS A\r\n" +
+            "    MEMBER IS B\r\n" + member + "    .\r\nVALIDATE\r\n    .\r\n",
+        sets));
+    EXPECT_TRUE(holds(csf, "    LOCATION MODE IS VIA NO-OWNER SET\r\n*   INVALID VIA SET\r\n"))
+        << csf;
+    const std::string report = report_text(r);
+    for (const char* error :
+         {"Record A specified as access VIA set NO-OWNER which is not a valid owner.",
+          "Set NO-MEMBER has no member. No MEMBER clause written.",
+          "Set NO-OWNER has no owner. No OWNER clause written.",
+          "Set FROM-X has no member. No MEMBER clause written."})
+        EXPECT_TRUE(holds(report, std::string("Error:   <ESC>F<ESC>P") + error)) << error << "\n"
+                                                                                 << report;
+    EXPECT_TRUE(holds(report, "Number of Errors:   <ESC>F<ESC>P   4")) << report;
+    EXPECT_TRUE(holds(r.file("HALF.IDD"), "DEL RECORD NAME IS A.\r\nDEL RECORD NAME IS B.\r\n"));
 }
 
 TEST(BrontelNames, EveryReferenceNamesWhatTheSourceDefines) {
@@ -848,6 +1017,19 @@ TEST_P(BrontelFromTheMenu, SlotOneHoldsTheTextFileName) {
     if (c.idd) {
         EXPECT_TRUE(korv::test::same_text(golden_crlf("orders_struct.IDD"), r.file("ORDERS.IDD")));
     }
+}
+
+TEST(BrontelFromTheMenu, AFileErrorIsShownInTheResultLines) {
+    Result r = korv::test::run(
+        RunSpec{.program = "korveldin",
+                .keys = "4<Enter>ORDERS<Enter><Enter>Y<Enter><Enter><snap back><Esc>",
+                .dictionary = demo(),
+                .files = {{"ORDERS.CSF/in-the-way", "x"}}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string back = r.screen("back");
+    EXPECT_EQ(korv::test::trimmed_row(back, 18), "    Error opening text file.") << back;
+    EXPECT_EQ(korv::test::trimmed_row(back, 19), "    Last run: brontel");
+    EXPECT_EQ(korv::test::trimmed_row(back, 20), "    Ended with exit code 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(

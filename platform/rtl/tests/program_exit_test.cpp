@@ -109,6 +109,29 @@ TEST_F(Runner, OtherWaysOut) {
     EXPECT_EQ(err, "? Error: Internal error: boom  Error Code0, Status 0\n");
 }
 
+TEST_F(Runner, AShownFailureEndsWithItsCodeAndItsMessage) {
+    // The program goes on after the failure; the next run starts without it.
+    int code = program([] {
+        rtl::report_failure("Error opening text file.");
+        events.push_back("after the failure");
+    });
+    EXPECT_EQ(code, rtl::kExitFailed);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"startup", "after the failure", "shutdown", "restore"}));
+    EXPECT_EQ(stderr_at_restore, 0);
+    EXPECT_EQ(err, "Error opening text file.\n");
+    EXPECT_EQ(program([] {}), rtl::kExitNormal);
+    EXPECT_EQ(err, "");
+    // The error exit's code and report come first.
+    EXPECT_EQ(program([] {
+                  rtl::report_failure("B 146 Screen details not found in FDF");
+                  rtl::error_exit("late", 6000, 255);
+              }),
+              rtl::kExitError);
+    EXPECT_EQ(err,
+              "? Error: late  Error Code6000, Status 255\nB 146 Screen details not found in FDF\n");
+}
+
 TEST_F(Runner, AFailingHookDoesNotStopTheWayOut) {
     fail_in_shutdown = true;
     EXPECT_EQ(program([] {}), rtl::kExitError);
