@@ -1024,7 +1024,8 @@ TEST(BrontelFromTheMenu, AFileErrorIsShownInTheResultLines) {
         RunSpec{.program = "korveldin",
                 .keys = "4<Enter>ORDERS<Enter><Enter>Y<Enter><Enter><snap back><Esc>",
                 .dictionary = demo(),
-                .files = {{"ORDERS.CSF/in-the-way", "x"}}});
+                .files = {{"ORDERS.CSF/in-the-way", "x"},
+                          {"KV.PTR", korv::test::read_file(korv::test::data_dir() / "KV.PTR")}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string back = r.screen("back");
     EXPECT_EQ(korv::test::trimmed_row(back, 18), "    Error opening text file.") << back;
