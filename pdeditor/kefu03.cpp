@@ -34,6 +34,10 @@ bool noschema = false;
 Name FILLERSCHEMA, FILLERRECORD;
 
 const DMLSTATUS kFound = 0;
+// A look-up in a set whose owner is not chosen yet: the field that chooses it was
+// passed over (Shift-Tab, Up) or refused. screen1 turns it into the field's message.
+constexpr std::int16_t kUnplaced = -1;
+constexpr DMLSTATUS kNoOwner = 21, kNoMember = 22;
 
 Name member_item(std::string_view itemset, std::int16_t site) {
     Name n;
@@ -46,9 +50,12 @@ Name owner_item(std::string_view itemset, std::int16_t site) {
     return n;
 }
 
-DMLSTATUS find_name(std::string_view set, std::string_view v, std::int16_t site) {
+// A find by name; among the members of an owner that may not be chosen yet, owned.
+DMLSTATUS find_name(std::string_view set, std::string_view v, std::int16_t site,
+                    bool owned = false) {
     Name key(v);
-    return DBCHECKX(DML_FINDBYSORTKEY(set, key.bytes()), STATUSSET{0, 255}, site);
+    return DBCHECKX(DML_FINDBYSORTKEY(set, key.bytes()),
+                    owned ? STATUSSET{0, kNoOwner, 255} : STATUSSET{0, 255}, site);
 }
 
 // 1 to 5 digits: the reference, right-aligned in five blanks.
@@ -83,8 +90,9 @@ std::int16_t KEFU_FINDAREA(const std::string& v) {
     // The area found is the current member of the set it was found in.
     const bool all = noschema;
     const std::int16_t s = all ? 2380 : 2440;
-    if (find_name(all ? "PDANAMES" : "PDARES", v, s) != kFound)
-        return all ? kefu::kNoArea : kefu::kAreaNotOnSchema;
+    const DMLSTATUS st = find_name(all ? "PDANAMES" : "PDARES", v, s, !all);
+    if (st == kNoOwner) return kUnplaced;
+    if (st != kFound) return all ? kefu::kNoArea : kefu::kAreaNotOnSchema;
     // Found among all areas, it is made the current member of its schema's areas too,
     // so that screen 2 shows it and its schema the same way in both cases.
     if (all) DBCHECKX(DML_FINDOWNERVIA("PDARES,PDANAMES"), STATUSSET{0}, 2390);
@@ -112,7 +120,8 @@ constexpr ObjectSets kSets{"PDSREFS",        "PDSETS,PDSREFS",      "PDSETS",
 std::int16_t find_named(const ObjectSets& o, std::string& v, bool number, const PStr<5>& ref) {
     const std::int16_t s = o.site;
     DBKEY schema = 0;
-    DBCHECKX(DML_GETMEMBERDBKEY("PDSNAMES", schema), STATUSSET{0}, s);
+    if (DBCHECKX(DML_GETMEMBERDBKEY("PDSNAMES", schema), STATUSSET{0, kNoMember}, s) != kFound)
+        return kUnplaced;
     if (number) {
         if (DBCHECKX(DML_FINDBYSORTKEY(o.refs, ref.bytes()), STATUSSET{0, 255}, s + 20) != kFound)
             return o.noref;
@@ -123,7 +132,9 @@ std::int16_t find_named(const ObjectSets& o, std::string& v, bool number, const 
         }
         v = member_item(o.name, s + 100).str();
     } else {
-        if (find_name(o.byname, v, s + 120) != kFound) return o.notonschema;
+        const DMLSTATUS st = find_name(o.byname, v, s + 120, true);
+        if (st == kNoOwner) return kUnplaced;
+        if (st != kFound) return o.notonschema;
         PStr<5> r;
         DBCHECKX(DML_GETMEMBERITEM(o.ref, r.bytes()), STATUSSET{0}, s + 140);
     }
@@ -132,14 +143,17 @@ std::int16_t find_named(const ObjectSets& o, std::string& v, bool number, const 
 
 std::int16_t KEFU_FINDRECORD(std::string& v, bool number, const PStr<5>& ref) {
     std::int16_t code = find_named(kRecords, v, number, ref);
+    if (code == kUnplaced) return code;
     if (code == 0) {
         DBCHECKX(DML_FIRSTUNDERMEMBER("PDGNAMES,PDRECS"), STATUSSET{0, 255}, 2660);
         DBCHECKX(DML_FIRSTUNDERMEMBER("PDGROUPS,PDRECS"), STATUSSET{0, 255}, 2661);
         if (kind == '4' && !FILLERPOS.empty() && !(FILLERRECORD == v)) FILLERPOS.clear();
     }
-    // BLOB and INDEX records belong to the system.
+    // BLOB and INDEX records belong to the system. A reference not found leaves
+    // PDRECS as it was, also without an owner (21).
     Name n(v);
-    if (DBCHECKX(DML_FINDFIRSTWITH("PDRNAME,PDRECS", n.bytes()), STATUSSET{0, 255}, 3740) == 0) {
+    if (DBCHECKX(DML_FINDFIRSTWITH("PDRNAME,PDRECS", n.bytes()), STATUSSET{0, kNoOwner, 255},
+                 3740) == 0) {
         PStr<lay::kPdrTypeLen> type;
         DBCHECKX(DML_GETMEMBERITEM("PDRTYPE,PDRECS", type.bytes()), STATUSSET{0}, 3746);
         if (type == "BLOB" || type == "INDEX") code = kefu::kSystemRecord;
@@ -167,23 +181,30 @@ std::int16_t KEFU_FINDOBJECT(std::string& v, bool number, const PStr<5>& ref) {
     }
 }
 
+// The first member of the current owner's set: 0, 255 when it has none, kNoOwner.
+DMLSTATUS first_member(std::string_view set, std::int16_t site) {
+    return DBCHECKX(DML_FINDFIRSTMEMBER(set), STATUSSET{0, kNoOwner, 255}, site);
+}
+
 // Walks PDGROUPS from its first member for an element named v; it stays current.
-bool walk_elements(const std::string& v, std::int16_t site) {
+// 0 found, 255 not there, kNoOwner without a current record.
+DMLSTATUS walk_elements(const std::string& v, std::int16_t site) {
     const Name want(v);
-    DMLSTATUS st = DBCHECKX(DML_FINDFIRSTMEMBER("PDGROUPS"), STATUSSET{0, 255}, site);
+    DMLSTATUS st = first_member("PDGROUPS", site);
     while (st == 0) {
-        if (member_item("PDGNAME,PDGROUPS", site + 20) == want) return true;
+        if (member_item("PDGNAME,PDGROUPS", site + 20) == want) return kFound;
         st = DBCHECKX(DML_FINDNEXTMEMBER("PDGROUPS"), STATUSSET{0, 255}, site + 40);
     }
-    return false;
+    return st;
 }
 
 // A key element for insert: of the set's member record, and not yet a key of the set.
 std::int16_t new_key_element(const std::string& v) {
     if (v == "FILLER") return kefu::kFillerKey;
-    DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), STATUSSET{0}, 3260);
+    if (DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), STATUSSET{0, kNoMember}, 3260) != kFound)
+        return kUnplaced;
     if (DBCHECKX(DML_FIRSTUNDEROWNER("PDGROUPS,PDRTO"), STATUSSET{0, 255}, 3280) != 0 ||
-        !walk_elements(v, 3300))
+        walk_elements(v, 3300) != kFound)
         return kefu::kNoElement;
     if (DBCHECKX(DML_FIRSTUNDERMEMBER("PDGK,PDGROUPS"), STATUSSET{0, 255}, 3380) == 0) {
         const Name set = member_item("PDSNAME,PDSETS", 3400);
@@ -201,7 +222,8 @@ std::int16_t new_key_element(const std::string& v) {
 // A key usage of the current set by the name of its element.
 std::int16_t key_usage_named(const std::string& v) {
     const Name want(v);
-    DMLSTATUS st = DBCHECKX(DML_FINDFIRSTMEMBER("PDSK"), STATUSSET{0, 255}, 3560);
+    DMLSTATUS st = first_member("PDSK", 3560);
+    if (st == kNoOwner) return kUnplaced;
     while (st == 0) {
         DBCHECKX(DML_FINDOWNERVIA("PDGK,PDSK"), STATUSSET{0}, 3580);
         if (owner_item("PDGNAME,PDGK", 3600) == want) {
@@ -215,9 +237,15 @@ std::int16_t key_usage_named(const std::string& v) {
 
 std::int16_t KEFU_FINDELEMENT(const std::string& v, char action) {
     if (kind == '4') {
-        if (action == 'I') return v != "FILLER" && walk_elements(v, 3100) ? kefu::kExists : 0;
-        if (action == 'A' || action == 'D' || action == 'M')
-            return walk_elements(v, 3180) ? 0 : kefu::kNoElement;
+        DMLSTATUS st = 255;
+        if (action == 'I') {
+            if (v != "FILLER") st = walk_elements(v, 3100);
+            return st == kNoOwner ? kUnplaced : st == kFound ? kefu::kExists : 0;
+        }
+        if (action == 'A' || action == 'D' || action == 'M') {
+            st = walk_elements(v, 3180);
+            return st == kNoOwner ? kUnplaced : st == kFound ? 0 : kefu::kNoElement;
+        }
     } else if (kind == '6') {
         if (action == 'I') return new_key_element(v);
         if (action == 'A' || action == 'D' || action == 'M') return key_usage_named(v);
@@ -225,18 +253,19 @@ std::int16_t KEFU_FINDELEMENT(const std::string& v, char action) {
     return 0;
 }
 
-// Makes the p-th member of set current; false past the end.
-bool nth_member(std::string_view set, std::int32_t p, std::int16_t site) {
-    DMLSTATUS st = DBCHECKX(DML_FINDFIRSTMEMBER(set), STATUSSET{0, 255}, site);
+// Makes the p-th member of set current: 0, 255 past the end, kNoOwner.
+DMLSTATUS nth_member(std::string_view set, std::int32_t p, std::int16_t site) {
+    DMLSTATUS st = first_member(set, site);
     for (std::int32_t i = 1; i < p && st == 0; ++i)
         st = DBCHECKX(DML_FINDNEXTMEMBER(set), STATUSSET{0, 255}, site + 20);
-    return st == 0;
+    return st;
 }
 
 std::int16_t KEFU_ELEMENTAT(std::string& v, char action) {
     const std::int32_t p = KEFU_LEADINGINTEGER(v);
     if (p < 1) return kefu::kPositionBelowOne;
-    if (!nth_member("PDGROUPS", p, 2900)) return kefu::kNoElement;
+    const DMLSTATUS st = nth_member("PDGROUPS", p, 2900);
+    if (st != kFound) return st == kNoOwner ? kUnplaced : kefu::kNoElement;
     if (action != 'I') v = member_item("PDGNAME,PDGROUPS", 2940).str();
     return 0;
 }
@@ -244,7 +273,8 @@ std::int16_t KEFU_ELEMENTAT(std::string& v, char action) {
 std::int16_t KEFU_KEYUSAGEAT(std::string& v) {
     const std::int32_t p = KEFU_LEADINGINTEGER(v);
     if (p < 1) return kefu::kPositionBelowOne;
-    if (!nth_member("PDSK", p, 2960)) return kefu::kNoKeyUsage;
+    const DMLSTATUS st = nth_member("PDSK", p, 2960);
+    if (st != kFound) return st == kNoOwner ? kUnplaced : kefu::kNoKeyUsage;
     DBCHECKX(DML_FINDOWNERVIA("PDGK,PDSK"), STATUSSET{0}, 3000);
     DBCHECKX(DML_OWNERTOMEMBER("PDGROUPS,PDGK"), STATUSSET{0}, 3020);
     v = owner_item("PDGNAME,PDGK", 3040).str();
@@ -276,8 +306,8 @@ std::string trim_separators(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-std::int16_t screen1(std::int16_t field, std::string& v, bool& number, const PStr<5>& ref,
-                     char action) {
+std::int16_t lookup(std::int16_t field, std::string& v, bool& number, const PStr<5>& ref,
+                    char action) {
     switch (field) {
     case 1: return KEFU_FINDSCHEMA(v);
     case 2: return KEFU_FINDOBJECT(v, number, ref);
@@ -295,6 +325,22 @@ std::int16_t screen1(std::int16_t field, std::string& v, bool& number, const PSt
         return 0;
     default: return 0;
     }
+}
+
+// A look-up without its owner gives the field's not-found message and sends the
+// cursor to the field that chooses the owner: the schema for field 2, the record or
+// set for field 4.
+std::int16_t screen1(std::int16_t& field, std::string& v, bool& number, const PStr<5>& ref,
+                     char action) {
+    const std::int16_t code = lookup(field, v, number, ref, action);
+    if (code != kUnplaced) return code;
+    if (field == 2) {
+        field = 1;
+        if (kind == '2') return kefu::kAreaNotOnSchema;
+        return kind == '3' || kind == '4' ? kefu::kRecordNotOnSchema : kefu::kSetNotOnSchema;
+    }
+    field = 2;
+    return kind == '6' && number ? kefu::kNoKeyUsage : kefu::kNoElement;
 }
 
 // ---- Screen 2 -----------------------------------------------------------------------

@@ -83,7 +83,8 @@ bool build(std::int16_t field, std::int16_t listrow, char kind, std::int16_t cou
         } else if (field == 4 && action == 'I') {
             // The elements of the set's member record: KAR lists them from the
             // dictionary's position.
-            if (DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), STATUSSET{0, 255}, 2260) == 0)
+            // With no set chosen yet (22) nothing is positioned.
+            if (DBCHECKX(DML_FINDOWNERVIA("PDRTO,PDSETS"), STATUSSET{0, 22, 255}, 2260) == 0)
                 DBCHECKX(DML_FIRSTUNDEROWNER("PDGROUPS,PDRTO"), STATUSSET{0, 255}, 2280);
             GI_STARTREQUEST(request, 3, "PDGROUPS");
             GI_ADDKEY(request, "PDSNAMES", schema, 1);

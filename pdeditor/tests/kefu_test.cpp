@@ -213,6 +213,66 @@ TEST(Kefu, LookUpsRefuseWithTheirMessages) {
     }
 }
 
+// A field passed over with Shift-Tab (or refused) chose no schema, record or set: the
+// look-up that needs it refuses with its own message and sends the cursor back to the
+// field that chooses it, where the name typed next lands; the object is then found.
+TEST(Kefu, ALookUpWithoutItsOwnerSendsTheCursorBack) {
+    struct Case {
+        const char *kind, *form, *keys, *message, *then, *shown;
+        int row;
+    };
+    const Case cases[] = {
+        {"2", "PDAREA", "ORDERS<S-Tab>CUST-AREA<Enter>", "B 139 File/Area does not exist on Schema",
+         "<Enter><Enter>", "    Area ............ CUST-AREA", 2},
+        {"3", "PDRECORD", "<S-Tab>CUSTOMER<Enter>", "B 133 Record/Table does not exist on Schema",
+         "ORDERS<Enter><Enter>", "    Record .......... CUSTOMER", 2},
+        // A refused schema leaves the records without an owner.
+        {"3", "PDRECORD", "NOSUCH<Enter><Enter><S-Tab>CUSTOMER<Enter>",
+         "B 133 Record/Table does not exist on Schema", "<C-BS>ORDERS<Enter><Enter>",
+         "    Record .......... CUSTOMER", 2},
+        {"3", "PDRECORD", "NOSUCH<Enter><Enter><S-Tab>999<Enter>", "B 134 No such Record/Table", "",
+         "", 0},
+        // Element by position: back to the record, which sends back to the schema.
+        {"4", "PDELEM", "<S-Tab><S-Tab><S-Tab>A<Tab>2<Enter>", "B 130 No such Element",
+         "CUSTOMER<Enter><Enter>ORDERS<Enter><Enter><Enter><Enter>",
+         "    Element ......... CUST-NAME", 3},
+        {"4", "PDELEM", "<S-Tab><S-Tab><S-Tab>A<Tab>CUST-NO<Enter>", "B 130 No such Element",
+         "CUSTOMER<Enter><Enter>ORDERS<Enter><Enter><Enter><Enter>",
+         "    Element ......... CUST-NO", 3},
+        {"4", "PDELEM", "<S-Tab><S-Tab><S-Tab>I<Tab>NEW-EL<Enter>", "B 130 No such Element", "", "",
+         0},
+        {"5", "PDSET", "<S-Tab>CUST-ORDER<Enter>", "B 136 Set/Index does not exist on Schema",
+         "ORDERS<Enter><Enter>", "    Set/Index ....... CUST-ORDER", 2},
+        {"5", "PDSET", "NOSUCH<Enter><Enter><S-Tab>CUST-ORDER<Enter>",
+         "B 136 Set/Index does not exist on Schema", "<C-BS>ORDERS<Enter><Enter>",
+         "    Set/Index ....... CUST-ORDER", 2},
+        {"6", "PDKEY", "<S-Tab><S-Tab><S-Tab>A<Tab>1<Enter>", "B 138 No such Key Usage",
+         "ORDER-ORDLINE<Enter><Enter>ORDERS<Enter><Enter><Enter><Enter>",
+         "    Key element ..... PROD-NO", 4},
+        {"6", "PDKEY", "<S-Tab><S-Tab><S-Tab>I<Tab>QUANTITY<Enter>", "B 130 No such Element",
+         "ORDER-ORDLINE<Enter><Enter>ORDERS<Enter><Enter><Enter><Enter><Enter>",
+         "    Key element ..... QUANTITY", 4},
+        // The key element list with no set chosen is empty.
+        {"6", "PDKEY", "<S-Tab><S-Tab><S-Tab>I<Tab><F2><Esc>", "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.keys);
+        // The key after the snap acknowledges the message.
+        KefuRun r = run_kefu(c.kind, c.form,
+                             std::string(c.keys) + "<snap m><Enter>" + c.then +
+                                 "<snap then><Esc><Esc><Esc><Esc>");
+        EXPECT_EQ(r.result.exit_code, 0) << r.result.err;
+        if (r.result.exit_code != 0) continue;
+        const std::string shown = *c.message ? std::string(c.message) + " \u25c4\u2518" : "";
+        EXPECT_EQ(trimmed_row(r.result.screen("m"), 22), shown);
+        if (c.row) {
+            EXPECT_EQ(trimmed_row(r.result.screen("then"), c.row).rfind(c.shown, 0), 0u)
+                << r.result.screen("then");
+        }
+        EXPECT_TRUE(has(check_report(r), " 0 records in no set, sound"));
+    }
+}
+
 namespace {
 
 // A record of ORDERS with five elements, two of them FILLER (references 901-905).
