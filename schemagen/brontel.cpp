@@ -127,7 +127,8 @@ void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure
             IX_DELETE(tempname);
         }
     }
-    if (BRN_REPORTSTATE.started) BRN_REPORTEND();
+    // The text file has lines once the sections have walked the design.
+    BRN_REPORTCLOSE(text.lines() > 0);
 }
 
 void BRN_STARTUP() {
