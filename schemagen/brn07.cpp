@@ -1,5 +1,6 @@
 // brn07: the input form's field checks, messages and pick lists. The overwrite
-// question is asked whenever the base name differs from the one last allowed.
+// question is asked whenever the base name differs from the one last allowed; a
+// typed NAME.CSF is taken as NAME.
 #include "schemagen/brn07.h"
 
 #include <array>
@@ -30,7 +31,7 @@ void showbase() {
     if (!f.value.empty()) FMX_WRITE(f.row, f.column, FMX_COLOURS.input, f.value.view());
 }
 
-// A name the file list returned, without the extension of the list.
+// A name without its ".CSF" (any case): as the file list returns it, or typed.
 std::string base_of(std::string name) {
     if (name.size() > 4) {
         std::string ext = name.substr(name.size() - 4);
@@ -47,6 +48,13 @@ std::int16_t basecheck(KEYCODE key) {
     FORMFIELD& f = FORMTABLE[2];
     // An empty name would create ".CSF": the field must be filled in.
     if (f.value.empty()) return 33;
+    // The field takes "." only for the extension; any other dot is refused.
+    const std::string base = base_of(f.value.str());
+    if (base.find('.') != std::string::npos) return BRN_DOTINNAME;
+    if (base.size() != f.value.size()) {
+        f.value.assign(base);
+        showbase();
+    }
     if (p.overwriteconfirmed && p.confirmed == f.value.view()) return 0;
     p.overwriteconfirmed = true;
     p.confirmed = f.value.str();
@@ -95,6 +103,7 @@ std::int16_t BRN_FORMCHECK(std::int16_t& field, std::int16_t&, KEYCODE& key, std
 void BRN_FORMMESSAGE(std::int16_t& code) {
     if (code < 376) return FMX_ERROR(code);
     if (code == BRN_KEEPNAME) return;
+    if (code == BRN_DOTINNAME) return FMX_BEEP();
     const char* text = code == BRN_NOSCHEMA  ? "G 0  No such Schema"
                        : code == BRN_NOTIDMS ? "G 1  Must be an IDMS/R schema"
                                              : "G ??? Unknown error message";

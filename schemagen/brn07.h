@@ -7,8 +7,9 @@
 
 #include "basex/KBX001.h"
 
-// Error codes of the field checks; 401 shows nothing.
-inline constexpr std::int16_t BRN_NOSCHEMA = 400, BRN_KEEPNAME = 401, BRN_NOTIDMS = 402;
+// Error codes of the field checks; 401 shows nothing, 403 only sounds the bell.
+inline constexpr std::int16_t BRN_NOSCHEMA = 400, BRN_KEEPNAME = 401, BRN_NOTIDMS = 402,
+                              BRN_DOTINNAME = 403;
 
 std::int16_t BRN_FORMCHECK(std::int16_t& field, std::int16_t& count, KEYCODE& key,
                            std::int16_t& screen, char& ctx);

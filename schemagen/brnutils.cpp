@@ -8,6 +8,8 @@
 #include "basex/KBX000.h"
 #include "basex/cox000.h"
 #include "platform/dbm/layout.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
 #include "platform/rtl/pstr.h"
 #include "schemagen/LPX000.h"
 
@@ -259,6 +261,22 @@ std::size_t wrapwidth() {
     return static_cast<std::size_t>(w < 1 ? 1 : w);
 }
 
+std::string counted(int n, std::string_view what) {
+    return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+// The menu's line on the report: its counts and where it went.
+void menu_note() {
+    const BRNREPORT& r = BRN_REPORTSTATE;
+    const std::string where = plat::dos::printer_destination();
+    std::string line = counted(r.errors, "error") + ", " + counted(r.warnings, "warning") + ", ";
+    if (!LPX_STATE.printeron || where.empty())
+        line += "shown on the screen";
+    else
+        line += (where == "lp" ? "sent to " : "printed to ") + where;
+    plat::machine::add_note(line.substr(0, 76));
+}
+
 } // namespace
 
 void BRN_REPORTINIT(std::string_view schema) {
@@ -331,4 +349,12 @@ void BRN_REPORTEND() {
     LPX_NEWLINE();
     LPX_ENDREPORT();
     LPX_SENDEXIT();
+    menu_note();
+}
+
+void BRN_REPORTCLOSE(bool walked) {
+    if (BRN_REPORTSTATE.started)
+        BRN_REPORTEND();
+    else if (walked)
+        plat::machine::add_note("No errors or warnings");
 }

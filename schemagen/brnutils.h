@@ -128,7 +128,13 @@ void BRN_REPORTINIT(std::string_view schema);
 // flag 1 error, 0 warning.
 void BRN_REPORT(std::uint8_t flag, std::string_view text);
 void BRN_REPORTHEADING();
+// Prints the end and the totals, and tells the menu the counts and where the
+// report went ("2 errors, 1 warning, printed to PRN.TXT").
 void BRN_REPORTEND();
+// The end of a generation run: BRN_REPORTEND when something was reported;
+// otherwise, when the sections walked the design, the menu is told "No errors
+// or warnings".
+void BRN_REPORTCLOSE(bool walked);
 // The columns of schema source that the schema compiler reads.
 inline constexpr std::size_t BRN_SOURCECOLUMNS = 72;
 // The warnings for an option value longer than its size and for a source line

@@ -142,7 +142,8 @@ void BRN_GENERATE(std::string_view schema, std::string_view base, bool structure
             if (ok) putinplace(text, structfile, structure, structname);
         }
     }
-    if (BRN_REPORTSTATE.started) BRN_REPORTEND();
+    // The text file has lines once the sections have walked the design.
+    BRN_REPORTCLOSE(text.lines() > 0);
 }
 
 void BRN_STARTUP() {

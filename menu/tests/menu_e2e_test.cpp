@@ -240,6 +240,72 @@ TEST(MenuEndToEnd, ATypedPrinterCodeReplacesTheOfferedOneForTheSchemaReport) {
     EXPECT_NE(printed.find("CUST-CLOSED"), std::string::npos) << printed;
 }
 
+// Task 4 with the offered printer code: the schema, its name as the text-file
+// name, no structure file.
+const std::string kGenerate = "4<Enter>ORDERS<Enter><Enter>N<Enter>";
+
+// The demo with the pictures of its first two elements taken away: two errors.
+std::string demo_with_errors() {
+    std::string text = demo("dictionary.txt");
+    const std::string picture = "PDXTYPE \"IDGPIC\"";
+    for (int i = 0; i < 2; ++i)
+        text.replace(text.find(picture), picture.size(), "PDXTYPE \"UNUSED\"");
+    return text;
+}
+
+struct ReportLineCase {
+    std::string name, keys, dictionary, printer, line;
+};
+
+class MenuReportLine : public ::testing::TestWithParam<ReportLineCase> {};
+
+TEST_P(MenuReportLine, GivesTheCountsAndWhereTheReportWent) {
+    if (!built("brontel")) GTEST_SKIP() << "brontel is not built";
+    const ReportLineCase& c = GetParam();
+    std::map<std::string, std::string> env;
+    // Unset, the printer is PRN.TXT in the work folder (as the user has it).
+    env["KORVELDIN_PRINTER"] = c.printer;
+    Result r = run_menu(c.keys, c.dictionary.empty() ? demo("dictionary.txt") : c.dictionary, env);
+    expect_normal_end(r, "brontel");
+    EXPECT_EQ(trimmed_row(r.screen("back"), 18), "    " + c.line) << r.screen("back");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Task4, MenuReportLine,
+    ::testing::Values(ReportLineCase{"default", kGenerate, "", "",
+                                     "0 errors, 1 warning, printed to PRN.TXT"},
+                      ReportLineCase{"file", kGenerate, "", "file:REPORT.TXT",
+                                     "0 errors, 1 warning, printed to REPORT.TXT"},
+                      ReportLineCase{"errors", kGenerate, demo_with_errors(), "",
+                                     "2 errors, 1 warning, printed to PRN.TXT"},
+                      // No printer: Esc at the fault prompt sends the report to the screen,
+                      // Enter ends its page.
+                      ReportLineCase{"screen", kGenerate + "<Esc><Enter>", "", "fail",
+                                     "0 errors, 1 warning, shown on the screen"},
+                      ReportLineCase{"clean", "4<Enter>STOCK<Enter><Enter>N<Enter>", "", "",
+                                     "No errors or warnings"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MenuEndToEnd, AReportForLpSaysSoAndLpsFailureFollows) {
+    if (!built("brontel")) GTEST_SKIP() << "brontel is not built";
+    Result r = run_menu(kGenerate, demo("dictionary.txt"),
+                        {{"KORVELDIN_PRINTER", "lp:"}, {"PATH", "/nonexistent"}});
+    expect_normal_end(r, "brontel");
+    EXPECT_EQ(trimmed_row(r.screen("back"), 18), "    0 errors, 1 warning, sent to lp");
+    EXPECT_NE(r.err.find("0 errors, 1 warning, sent to lp\nlp could not take the printer output"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(MenuEndToEnd, ASchemaSourceThatCouldNotBeWrittenIsNotCalledFaultless) {
+    if (!built("brontel")) GTEST_SKIP() << "brontel is not built";
+    // A folder in the way of ORDERS.CSF: the message, a key, and no design walked.
+    Result r = run_menu(kGenerate + "<Enter>", demo("dictionary.txt"), {},
+                        {{"ORDERS.CSF/in-the-way", "x"}});
+    EXPECT_NE(trimmed_row(r.screen("back"), 19), "") << r.screen("back");
+    EXPECT_NE(trimmed_row(r.screen("back"), 18), "    No errors or warnings");
+}
+
 TEST(MenuEndToEnd, OpensTheSchemaFormAndStoresAnOption) {
     if (!built("kefu")) GTEST_SKIP() << "kefu is not built";
     // Kind 1 and its shipped form PDSCHEMA are the answers offered; ORDERS' version is

@@ -207,6 +207,10 @@ std::vector<std::string> dos_environment();
 //                 succeeds; every other byte is written as file:PRN.TXT
 // Any other value is treated as fail. A fault is a critical error.
 Err print_char(std::uint8_t ch);
+// Where the printer's output goes, as the user is told: the file of file: and
+// fail-at: as the setting names it ("PRN.TXT" by default), "lp" for lp:, and
+// "" for fail (no printer).
+std::string printer_destination();
 // At the end of the program: closes the sink, hands an lp spool to lp.
 // Returns what the user must be told (lp failed: the file that kept the
 // output), or nothing.

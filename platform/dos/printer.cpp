@@ -133,6 +133,16 @@ Err print_char(std::uint8_t ch) {
     return kOk;
 }
 
+std::string printer_destination() {
+    Printer& p = pr();
+    if (!p.parsed) parse(p);
+    switch (p.sink) {
+    case Sink::Lp: return "lp";
+    case Sink::Fail: return "";
+    default: return p.path;
+    }
+}
+
 std::string printer_finish() {
     std::string note;
     Printer& p = pr();

@@ -660,6 +660,69 @@ TEST(BrontelForm, AnEmptyTextFileNameIsRefused) {
     EXPECT_FALSE(r.has_file(".CSF"));
 }
 
+// Field 2 after ORDERS filled it: the schema name rubbed out, then typed.
+std::string typed_name(const std::string& name) {
+    return "ORDERS<Enter><BS><BS><BS><BS><BS><BS>" + name;
+}
+
+class BrontelTypedExtension : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BrontelTypedExtension, IsTakenOffTheName) {
+    Result r = brontel(typed_name(GetParam()) + "<Enter><snap left>N<Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("left"), 9), "    Text file name ............ ORD2");
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORD2.CSF")));
+    EXPECT_FALSE(r.has_file("ORD2CSF.CSF"));
+    EXPECT_FALSE(r.has_file("ORD2.CSF.CSF"));
+    EXPECT_TRUE(r.beeps().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyCase, BrontelTypedExtension,
+                         ::testing::Values("ORD2.CSF", "ord2.csf", "Ord2.Csf"));
+
+TEST(BrontelForm, AnExistingFileOfTheNameWithoutItsExtensionIsAskedAbout) {
+    Result r = brontel(typed_name("ORD2.CSF") + "<Enter><snap ask>Y<Enter>N<Enter>",
+                       {{"ORD2.CSF", "old\r\n"}});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("ask"), 22), "Overwrite existing text file ? (Y/N)");
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORD2.CSF")));
+}
+
+TEST(BrontelForm, TheNameTakesNoOtherCharacterThanBefore) {
+    // "-" and "*" are refused as they are typed; "_" is taken.
+    Result r = brontel(typed_name("O-R*D_2.CSF") + "<Enter>N<Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.beeps().size(), 2u);
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file("ORD_2.CSF")));
+}
+
+class BrontelDotInName : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BrontelDotInName, IsRefusedWithTheBellAndTheCursorStays) {
+    // After the bell the name is edited in place: the dot and what follows go.
+    const std::string& name = GetParam();
+    std::string rub;
+    for (std::size_t i = name.find('.'); i < name.size(); ++i)
+        rub += "<BS>";
+    Result r = brontel(typed_name(name) + "<Enter><snap refused>" + rub + "<Enter>N<Enter>");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.beeps().size(), 1u);
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("refused"), 22), "") << "no message";
+    EXPECT_EQ(korv::test::trimmed_row(r.screen("refused"), 9),
+              "    Text file name ............ " + name);
+    const std::string base = name.substr(0, name.find('.'));
+    EXPECT_TRUE(korv::test::same_text(golden_crlf("orders.CSF"), r.file(base + ".CSF")));
+    EXPECT_FALSE(r.has_file(name + ".CSF"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BrontelDotInName,
+                         ::testing::Values("OR.D2", "ORD2.", "ORD2.IDD", "ORD2.CSF.CSF"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::replace(n.begin(), n.end(), '.', '_');
+                             return n;
+                         });
+
 TEST(BrontelForm, F1ShowsTheFormsHelp) {
     Result r = brontel("<F1><snap help><Esc><Esc>");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;

@@ -136,6 +136,29 @@ TEST_F(Printer, LpGetsTheSpoolWhenTheProgramEnds) {
     setenv("PATH", old_path.c_str(), 1);
 }
 
+TEST_F(Printer, DestinationNamesWhereTheOutputGoes) {
+    const std::pair<const char*, std::string> cases[] = {
+        {nullptr, "PRN.TXT"},
+        {"", "PRN.TXT"},
+        {"file:", "PRN.TXT"},
+        {"file:out/rep.txt", "out/rep.txt"},
+        {"lp:", "lp"},
+        {"lp:SPOOL.TXT", "lp"},
+        {"fail-at:3x2", "PRN.TXT"},
+        {"fail", ""},
+        {"nonsense", ""},
+    };
+    for (const auto& [setting, where] : cases) {
+        use(setting);
+        EXPECT_EQ(dos::printer_destination(), where) << (setting ? setting : "(unset)");
+    }
+    // Asking prints nothing and opens nothing.
+    use("lp:");
+    dos::printer_destination();
+    EXPECT_EQ(dos::printer_finish(), "");
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
+}
+
 TEST_F(Printer, LpInAChildProgramHasTheParentRepaintTheScreen) {
     // lp's own output lands on the terminal under the parent's screen.
     namespace machine = plat::machine;
