@@ -96,7 +96,11 @@ void add_closing_note(std::string_view text) {
 
 void report_failure(std::string_view message) {
     std::vector<std::string>& f = hooks().failures;
-    if (std::find(f.begin(), f.end(), message) == f.end()) f.emplace_back(message);
+    if (std::find(f.begin(), f.end(), message) != f.end()) return;
+    f.emplace_back(message);
+    // The parent's notes take it at once, so it stands before what the program
+    // tells after it (a report's totals).
+    if (machine::attached() && !machine::is_root()) machine::add_note(message);
 }
 
 [[noreturn]] void error_exit(std::string_view message, int number, int status) {
@@ -164,8 +168,6 @@ int run(int argc, char** argv, const std::function<void()>& body) {
         for (const std::string& note : closing)
             guarded([&] { add_note_lines(note); }, late);
         if (!report.empty()) guarded([&] { machine::add_note(report); }, late);
-        for (const std::string& failure : h.failures)
-            guarded([&] { machine::add_note(failure); }, late);
         if (!printer_note.empty()) guarded([&] { machine::add_note(printer_note); }, late);
     }
     h.last_report = report;

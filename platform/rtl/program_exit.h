@@ -38,7 +38,7 @@ int run(int argc, char** argv, const std::function<void()>& body);
 // The program showed message as a failure that kept it from its job (a file
 // error, a form file it cannot use) and goes on as its steps say: it ends
 // with kExitFailed, and message goes to standard error and, under a parent,
-// into the control page's notes that the menu shows (each message once).
+// into the control page's notes that the menu shows, at once (each message once).
 void report_failure(std::string_view message);
 
 // A text (lines ended by '\n') to print on standard error once the terminal
