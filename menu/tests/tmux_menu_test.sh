@@ -10,15 +10,8 @@ SRC=$2
 . "$SRC/platform/terminal/tests/tmux_smoke.sh"
 command -v tmux >/dev/null || { echo "tmux missing"; exit 1; }
 [ -x "$BUILD/bin/vorel2" ] || { echo "vorel2 is not built: nothing to draw"; exit 0; }
-top=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$top"' EXIT
-co=$top/korveldin
-mkdir -p "$co/scripts" "$co/data" "$co/build" "$top/home"
-cp "$SRC/scripts/main.sh" "$co/scripts/"
-cp -R "$SRC/data/demo" "$co/data/"
-for f in bin data demo; do ln -s "$BUILD/$f" "$co/build/$f"; done
-tmux_start env -u KORVELDIN_KEYS -u KORVELDIN_DICTIONARY -u XDG_DATA_HOME -u KORVELDIN_SCREEN \
-    HOME="$top/home" TERM=xterm-256color bash "$co/scripts/main.sh"
+trap tmux_stop EXIT
+tmux_main_copy "$BUILD" "$SRC"
 tmux_wait "KORVELDIN  Data dictionary and design"
 tmux_wait "Choose a task"
 tmux_keys 5
@@ -41,5 +34,5 @@ tmux_keys Escape
 tmux_wait "EXIT=0"
 tmux_restored
 [ -s "$co/build/work/PICGEN.DM" ] || { echo "no PICGEN.DM"; exit 1; }
-[ -f "$top/home/.local/share/korveldin/dictionary.db" ] || { echo "no dictionary"; exit 1; }
+[ -f "$KORV_SMOKE_COPY/home/.local/share/korveldin/dictionary.db" ] || { echo "no dictionary"; exit 1; }
 echo "tmux menu smoke test passed"

@@ -9,15 +9,8 @@ SRC=$2
 . "$SRC/platform/terminal/tests/tmux_smoke.sh"
 command -v tmux >/dev/null || { echo "tmux missing"; exit 1; }
 [ -x "$BUILD/bin/kefu" ] || { echo "kefu is not built: nothing to type into"; exit 0; }
-top=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$top"' EXIT
-co=$top/korveldin
-mkdir -p "$co/scripts" "$co/data" "$co/build" "$top/home"
-cp "$SRC/scripts/main.sh" "$co/scripts/"
-cp -R "$SRC/data/demo" "$co/data/"
-for f in bin data demo; do ln -s "$BUILD/$f" "$co/build/$f"; done
-tmux_start env -u KORVELDIN_KEYS -u KORVELDIN_DICTIONARY -u XDG_DATA_HOME -u KORVELDIN_SCREEN \
-    HOME="$top/home" TERM=xterm-256color bash "$co/scripts/main.sh"
+trap tmux_stop EXIT
+tmux_main_copy "$BUILD" "$SRC"
 tmux_wait "Choose a task"
 
 # Task 3 with its two questions, then 26 letters, more than the BIOS ring holds.
@@ -33,7 +26,7 @@ tmux_cmd send-keys 3 Enter Enter F2 Down Enter Tab \
     BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace "A. JONES" F9 Escape Escape
 tmux_wait "EXIT=0" 20
 tmux_restored
-"$BUILD/bin/dictdump" "$top/home/.local/share/korveldin/dictionary.db" >"$top/after.txt"
-grep -q 'PDXVALUE "A. JONES"' "$top/after.txt" || { echo "the store was lost"; exit 1; }
-grep -q 'PDXVALUE "J. SMITH"' "$top/after.txt" && { echo "ORDERS's preparer unchanged"; exit 1; }
+"$BUILD/bin/dictdump" "$KORV_SMOKE_COPY/home/.local/share/korveldin/dictionary.db" >"$KORV_SMOKE_COPY/after.txt"
+grep -q 'PDXVALUE "A. JONES"' "$KORV_SMOKE_COPY/after.txt" || { echo "the store was lost"; exit 1; }
+grep -q 'PDXVALUE "J. SMITH"' "$KORV_SMOKE_COPY/after.txt" && { echo "ORDERS's preparer unchanged"; exit 1; }
 echo "tmux type-ahead test passed"

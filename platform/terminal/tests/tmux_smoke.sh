@@ -37,7 +37,22 @@ tmux_wait() {
 
 tmux_stop() {
     tmux_cmd kill-server 2>/dev/null || true
-    rm -rf "$KORV_SMOKE_HOME"
+    rm -rf "$KORV_SMOKE_HOME" ${KORV_SMOKE_COPY:+"$KORV_SMOKE_COPY"}
+}
+
+# tmux_main_copy BUILD SRC: the README's main command from a copy of the tree
+# (scripts/main.sh, the demo's sources, the build's folders) in a folder of the
+# run's own, started in tmux with a fresh home and none of the test settings.
+tmux_main_copy() {
+    KORV_SMOKE_COPY=$(mktemp -d)
+    co=$KORV_SMOKE_COPY/korveldin
+    mkdir -p "$co/scripts" "$co/data" "$co/build" "$KORV_SMOKE_COPY/home"
+    cp "$2/scripts/main.sh" "$co/scripts/"
+    cp -R "$2/data/demo" "$co/data/"
+    for f in bin data demo; do ln -s "$1/$f" "$co/build/$f"; done
+    tmux_start env -u KORVELDIN_KEYS -u KORVELDIN_DICTIONARY -u XDG_DATA_HOME \
+        -u KORVELDIN_SCREEN HOME="$KORV_SMOKE_COPY/home" TERM=xterm-256color \
+        bash "$co/scripts/main.sh"
 }
 
 # After a normal end, the error exit or SIGTERM the pane shows EXIT=n and the
