@@ -426,7 +426,7 @@ TEST(MenuRefusal, APrinterCodeWithoutItsDefinitionIsToldWithTheCodesThatAreThere
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string report = screen_row(r.screen("report"), 23);
     EXPECT_EQ(report.substr(0, 35), pad("Codes here: EPSON EPX KV TXT").substr(0, 35)) << report;
-    EXPECT_EQ(report.substr(35).find("A208 No printer definition CODE.PTR here"), 0u) << report;
+    EXPECT_EQ(report.substr(35).find("A208 No .PTR file for that code here"), 0u) << report;
     EXPECT_EQ(screen_row(r.screen("again"), 23), pad(""));
     EXPECT_EQ(screen_row(r.screen("again"), 22).substr(26, 8), "NOSUCH  ") << "offered again";
     EXPECT_EQ(screen_row(r.screen("schema"), 23).substr(0, 35),
