@@ -284,6 +284,9 @@ bool Store::verify(const std::string& path, std::string& error) {
 
 std::unique_ptr<Store> Store::open_file(const std::string& path, Mode mode, bool prepare,
                                         std::string& error) {
+    // No one reads SQLite's memory counts: without them an allocation takes no lock.
+    static const int kNoMemoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)kNoMemoryCounts;
     struct stat sb {};
     if (::stat(path.c_str(), &sb) != 0) {
         error = "no dictionary file " + path;
