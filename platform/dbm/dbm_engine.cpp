@@ -394,17 +394,8 @@ DMLSTATUS Engine::find_with(DmlArgs& a, bool first) {
     Bytes want;
     append_value_key(*item->item, a.in, want);
     DBKEY after = first ? 0 : cur_.member[*s];
-    DBKEY found = 0;
-    Bytes have;
-    const std::size_t size = record_def(item->type).size;
-    store_->scan(*s, o, after, [&](DBKEY key, TypeId type, std::span<const std::uint8_t> data) {
-        if (type != item->type || data.size() < size) return false;
-        have.clear();
-        append_item_key(*item->item, data, have);
-        if (have != want) return false;
-        found = key;
-        return true;
-    });
+    const DBKEY found = store_->find_value(*s, o, after, item->type, record_def(item->type).size,
+                                           *item->item, want);
     if (!found) return status::kNone;
     cur_.member[*s] = found;
     cur_.record = found;

@@ -48,7 +48,7 @@ enum Stmt : std::size_t {
     sLastInRange,
     sCount,
     sMembers,
-    sScan,
+    sFindValue,
     sOwners,
     sMemberships,
     sMemInsert,
@@ -102,9 +102,10 @@ const char* const kSql[sStmtCount] = {
     "skey <= ?4 ORDER BY skey DESC LIMIT 1",
     "SELECT count(*) FROM mem WHERE set_id=?1 AND owner=?2",
     "SELECT member, mtype, skey FROM mem WHERE set_id=?1 AND owner=?2 ORDER BY skey",
-    "SELECT m.member, m.mtype, m.skey, r.data FROM mem m JOIN rec r ON r.dbkey = m.member "
+    "SELECT m.member FROM mem m JOIN rec r ON r.dbkey = m.member "
     "WHERE m.set_id=?1 AND m.owner=?2 AND m.skey > coalesce((SELECT c.skey FROM mem c WHERE "
-    "c.member=?3 AND c.set_id=?1 AND c.owner=?2), x'') ORDER BY m.skey",
+    "c.member=?3 AND c.set_id=?1 AND c.owner=?2), x'') AND m.mtype=?4 AND "
+    "korv_has_value(r.data, ?5, ?6, ?7) ORDER BY m.skey LIMIT 1",
     "SELECT owner FROM mem WHERE member=?2 AND set_id=?1 ORDER BY owner",
     "SELECT set_id, owner FROM mem WHERE member=?1 ORDER BY set_id, owner",
     "INSERT INTO mem(set_id, owner, skey, member, mtype) VALUES(?1, ?2, ?3, ?4, ?5)",
@@ -137,6 +138,29 @@ void splice_fn(sqlite3_context* ctx, int, sqlite3_value** v) {
     Bytes out(data, data + n);
     if (len > 0) std::memcpy(out.data() + off, bytes, static_cast<std::size_t>(len));
     sqlite3_result_blob(ctx, out.data(), n, SQLITE_TRANSIENT);
+}
+
+// korv_has_value(data, size, item, want): whether an area of at least size bytes
+// holds the item with the comparable value want. The item comes as a pointer;
+// the function's user data is the store's buffer for the item's key.
+constexpr const char* kItemPointer = "korv_item";
+
+void has_value_fn(sqlite3_context* ctx, int, sqlite3_value** v) {
+    auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(v[0]));
+    const auto n = static_cast<std::size_t>(sqlite3_value_bytes(v[0]));
+    const auto size = static_cast<std::size_t>(sqlite3_value_int64(v[1]));
+    auto* item = static_cast<const ItemDef*>(sqlite3_value_pointer(v[2], kItemPointer));
+    auto* want = static_cast<const std::uint8_t*>(sqlite3_value_blob(v[3]));
+    const auto wn = static_cast<std::size_t>(sqlite3_value_bytes(v[3]));
+    if (!item || n < size || (n > 0 && !data)) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    Bytes& have = *static_cast<Bytes*>(sqlite3_user_data(ctx));
+    have.clear();
+    append_item_key(*item, std::span<const std::uint8_t>(data, n), have);
+    sqlite3_result_int(ctx,
+                       have.size() == wn && (wn == 0 || std::memcmp(have.data(), want, wn) == 0));
 }
 
 constexpr const char* kFormatName = "KORVELDIN dictionary";
@@ -260,6 +284,9 @@ bool Store::verify(const std::string& path, std::string& error) {
 
 std::unique_ptr<Store> Store::open_file(const std::string& path, Mode mode, bool prepare,
                                         std::string& error) {
+    // No one reads SQLite's memory counts: without them an allocation takes no lock.
+    static const int kNoMemoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)kNoMemoryCounts;
     struct stat sb {};
     if (::stat(path.c_str(), &sb) != 0) {
         error = "no dictionary file " + path;
@@ -365,6 +392,12 @@ bool Store::prepare_all(std::string& error) {
     if (sqlite3_create_function_v2(db_, "korv_splice", 3,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                    splice_fn, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    if (sqlite3_create_function_v2(
+            db_, "korv_has_value", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+            &key_buffer_, has_value_fn, nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         return false;
     }
@@ -715,14 +748,14 @@ std::vector<Member> Store::members(SetId s, DBKEY owner) {
     return out;
 }
 
-void Store::scan(SetId s, DBKEY owner, DBKEY after, const ScanFn& f) {
-    Use u(stmts_[sScan]);
-    u.i(1, s).i(2, owner).i(3, after);
-    int rc;
-    while ((rc = u.step()) == SQLITE_ROW)
-        if (f(static_cast<DBKEY>(u.col_i(0)), static_cast<TypeId>(u.col_i(1)), u.col_view(3)))
-            return;
+DBKEY Store::find_value(SetId s, DBKEY owner, DBKEY after, TypeId t, std::size_t size,
+                        const ItemDef& item, const Bytes& want) {
+    Use u(stmts_[sFindValue]);
+    u.i(1, s).i(2, owner).i(3, after).i(4, t).i(5, static_cast<std::int64_t>(size)).b(7, want);
+    sqlite3_bind_pointer(stmts_[sFindValue], 6, const_cast<ItemDef*>(&item), kItemPointer, nullptr);
+    int rc = u.step();
     check(rc, "scan members");
+    return rc == SQLITE_ROW ? static_cast<DBKEY>(u.col_i(0)) : DBKEY{0};
 }
 
 std::vector<DBKEY> Store::owners(SetId s, DBKEY member) {

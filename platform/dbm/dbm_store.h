@@ -131,10 +131,11 @@ class Store {
     Gap gap_after(SetId s, DBKEY owner, DBKEY after);
     std::uint32_t count(SetId s, DBKEY owner);
     std::vector<Member> members(SetId s, DBKEY owner);
-    // Members with their data, in order, after the member `after` (from the
-    // first when it is 0 or not in the occurrence), until f returns true.
-    using ScanFn = std::function<bool(DBKEY, TypeId, std::span<const std::uint8_t> data)>;
-    void scan(SetId s, DBKEY owner, DBKEY after, const ScanFn& f);
+    // The first member after the member `after` (from the first when it is 0 or
+    // not in the occurrence) of type t whose area has at least size bytes and
+    // holds item with the comparable value want; 0 when there is none.
+    DBKEY find_value(SetId s, DBKEY owner, DBKEY after, TypeId t, std::size_t size,
+                     const ItemDef& item, const Bytes& want);
 
     // The owners of a record in a set, ascending (0 for a system-owned set).
     std::vector<DBKEY> owners(SetId s, DBKEY member);
@@ -183,6 +184,7 @@ class Store {
     long read_since_ms_ = 0; // when it began (coarse monotonic clock)
     long read_bound_ms_ = kReadBoundMs;
     std::vector<sqlite3_stmt*> stmts_;
+    Bytes key_buffer_; // korv_has_value's item key
 };
 
 // Order numbers of positional sets and of equal keys in sorted sets.
