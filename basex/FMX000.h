@@ -102,6 +102,8 @@ bool FMX_CONFIRMDELETE(std::string_view name);
 void FMX_MESSAGE(std::int16_t n);
 // Keyboard emptied, message n, bell, any key, row 22 cleared.
 void FMX_ERROR(std::int16_t n);
+// The same for a program's own text, written at row 22, column 0 in colour slot 0.
+void FMX_TELL(std::string_view text);
 // Screen saved, message n + 1, waits for Esc (other keys beep), screen restored.
 void FMX_HELP(std::int16_t n);
 

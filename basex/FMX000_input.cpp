@@ -3,6 +3,7 @@
 #include "basex/DSX000.h"
 #include "basex/DSX004.h"
 #include "basex/DSX006.h"
+#include "basex/DSX999.h"
 #include "basex/EDX000.h"
 #include "basex/FMX000.h"
 #include "basex/KBX000.h"
@@ -247,6 +248,15 @@ void FMX_MESSAGE(std::int16_t n) {
 void FMX_ERROR(std::int16_t n) {
     flush_keys();
     MSX_SHOW(n);
+    DSX_BEEP();
+    std::uint8_t ch = 0, scan = 0;
+    KBX_READKEY(ch, scan);
+    FMX_CLEARLINE(kPromptRow);
+}
+
+void FMX_TELL(std::string_view text) {
+    flush_keys();
+    DSX_WRITE(kPromptRow, 0, COLOURTABLE[0], text);
     DSX_BEEP();
     std::uint8_t ch = 0, scan = 0;
     KBX_READKEY(ch, scan);

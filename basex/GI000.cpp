@@ -10,6 +10,7 @@
 #include "basex/DSX003.h"
 #include "basex/DSX004.h"
 #include "basex/DSX999.h"
+#include "basex/FMX000.h"
 #include "basex/KBX000.h"
 #include "basex/PICKREQUEST.h"
 #include "platform/dos/dos.h"
@@ -49,17 +50,9 @@ KEYCODE exec_lister(const PICKREQUESTPTR& r, std::uint16_t& error) {
 }
 
 // A list program that is not in the home folder, told on row 22 as the form
-// messages are: keyboard emptied, the text in slot 0, bell, any key, row cleared.
+// messages are.
 void tell_missing(const PICKREQUESTPTR& r) {
-    std::uint8_t ch = 0, scan = 0, text = 0, normal = 0;
-    while (KBX_KEYWAITING())
-        KBX_READKEY(ch, scan);
-    DSX_GETCOLOUR(0, text);
-    DSX_GETCOLOUR(10, normal);
-    DSX_WRITE(22, 0, text, "List program " + lister(r) + " not found in " + home.dir + " \x11\xD9");
-    DSX_BEEP();
-    KBX_READKEY(ch, scan);
-    DSX_CLEARLINE(22, normal);
+    FMX_TELL("List program " + lister(r) + " not found in " + home.dir + " \x11\xD9");
 }
 
 } // namespace

@@ -469,11 +469,5 @@ void FDF_SHOWERROR(std::int16_t& code) {
     }
     // A form file the program cannot use keeps it from its job.
     if (code == FDF_NOSCREEN || code == FDF_TOOMANY) plat::rtl::report_failure(text);
-    std::uint8_t ch = 0, scan = 0;
-    while (KBX_KEYWAITING())
-        KBX_READKEY(ch, scan);
-    DSX_WRITE(22, 0, colour(0), std::string(text) + " \x11\xD9");
-    FMX_BEEP();
-    KBX_READKEY(ch, scan);
-    FMX_CLEARLINE(22);
+    FMX_TELL(std::string(text) + " \x11\xD9");
 }

@@ -460,13 +460,7 @@ std::int16_t KEFU_CHECKINPUT(std::int16_t& field, std::int16_t& count, KEYCODE& 
 }
 
 void KEFU_SHOWTEXT(std::string_view text) {
-    std::uint8_t ch = 0, scan = 0;
-    while (KBX_KEYWAITING())
-        KBX_READKEY(ch, scan);
-    DSX_WRITE(22, 0, COLOURTABLE[0], text);
-    FMX_BEEP();
-    KBX_READKEY(ch, scan);
-    FMX_CLEARLINE(22);
+    FMX_TELL(text);
 }
 
 void KEFU_SHOWERROR(std::int16_t& code) {

@@ -194,15 +194,7 @@ void BRN_ADDFILENAME(BRNTEXTFILE& file, std::string_view name) {
 // ---- Status texts ------------------------------------------------------------
 
 void BRN_SHOWMESSAGE(std::string_view text) {
-    while (KBX_KEYWAITING()) {
-        std::uint8_t ch = 0, scan = 0;
-        KBX_READKEY(ch, scan);
-    }
-    FMX_WRITE(22, 0, LPX_SLOTCOLOUR(0), text);
-    FMX_BEEP();
-    std::uint8_t ch = 0, scan = 0;
-    KBX_READKEY(ch, scan);
-    FMX_CLEARLINE(22);
+    FMX_TELL(text);
 }
 
 void BRN_STATUS(std::string_view text) {
