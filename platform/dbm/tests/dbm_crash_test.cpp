@@ -79,31 +79,26 @@ std::string renamed(int i) {
     }
 }
 
-class Crash : public ::testing::TestWithParam<int> {};
-
-TEST_P(Crash, ReturnedChangesSurviveSigkill) {
-    TempDir dir;
-    fs::path db = dir / "d.db";
-    make_dictionary(db, fixture("fixture_small.txt"));
+// Starts body(db, ack) in a child, lets it acknowledge lines changes (one line
+// each), waits delay_us more and kills it; acks gets all it acknowledged.
+void kill_after(void (*body)(const std::string&, int), const fs::path& db, int lines, int delay_us,
+                std::string& acks) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         close(fds[0]);
-        child(db.string(), fds[1]);
+        body(db.string(), fds[1]);
     }
     close(fds[1]);
-    // Kill after the child has acknowledged GetParam() changes.
-    std::string acks;
     char buf[4096];
-    int lines = 0;
-    while (lines < GetParam()) {
+    while (std::count(acks.begin(), acks.end(), '\n') < lines) {
         ssize_t n = read(fds[0], buf, sizeof buf);
         ASSERT_GT(n, 0) << "the child stopped: " << acks;
         acks.append(buf, static_cast<std::size_t>(n));
-        lines = static_cast<int>(std::count(acks.begin(), acks.end(), '\n'));
     }
+    if (delay_us > 0) usleep(static_cast<useconds_t>(delay_us));
     kill(pid, SIGKILL);
     int wst = 0;
     waitpid(pid, &wst, 0);
@@ -111,6 +106,17 @@ TEST_P(Crash, ReturnedChangesSurviveSigkill) {
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
         acks.append(buf, static_cast<std::size_t>(n));
     close(fds[0]);
+}
+
+class Crash : public ::testing::TestWithParam<int> {};
+
+TEST_P(Crash, ReturnedChangesSurviveSigkill) {
+    TempDir dir;
+    fs::path db = dir / "d.db";
+    make_dictionary(db, fixture("fixture_small.txt"));
+    // Kill after the child has acknowledged GetParam() changes.
+    std::string acks;
+    ASSERT_NO_FATAL_FAILURE(kill_after(child, db, GetParam(), 0, acks));
 
     int creates = -1, puts = -1, desc_lines = -1, renames = -1;
     std::istringstream in(acks);
@@ -194,32 +200,11 @@ TEST(CrashInAGroup, KilledAtRandomEachActionIsWholeOrAbsent) {
         TempDir dir;
         fs::path db = dir / "d.db";
         make_dictionary(db, fixture("fixture_small.txt"));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            program_child(db.string(), fds[1]);
-        }
-        close(fds[1]);
         // Let some actions pass, then kill at a random moment inside the next ones.
         const int wanted = std::uniform_int_distribution<int>(0, 60)(rnd);
+        const int delay = std::uniform_int_distribution<int>(0, 3000)(rnd);
         std::string acks;
-        char buf[4096];
-        while (std::count(acks.begin(), acks.end(), '\n') < wanted) {
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            ASSERT_GT(n, 0) << "the child stopped: " << acks;
-            acks.append(buf, static_cast<std::size_t>(n));
-        }
-        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(rnd)));
-        kill(pid, SIGKILL);
-        int wst = 0;
-        waitpid(pid, &wst, 0);
-        ASSERT_TRUE(WIFSIGNALED(wst));
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-            acks.append(buf, static_cast<std::size_t>(n));
-        close(fds[0]);
+        ASSERT_NO_FATAL_FAILURE(kill_after(program_child, db, wanted, delay, acks));
         int acked = -1;
         std::istringstream in(acks);
         for (int i; in >> i;)
