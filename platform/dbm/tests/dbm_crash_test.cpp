@@ -79,6 +79,15 @@ std::string renamed(int i) {
     }
 }
 
+// The description lines of record CUSTOMER of schema SALES.
+void customer_descriptions(Engine& e, std::uint32_t& n) {
+    ASSERT_EQ(dml(e).FINDBYSORTKEY("PDSNAMES", T(33, "SALES")), 0);
+    ASSERT_EQ(dml(e).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0);
+    ASSERT_EQ(dml(e).FINDBYSORTKEY("PDRECS", T(33, "CUSTOMER")), 0);
+    ASSERT_EQ(dml(e).FIRSTUNDERMEMBER("DESCRIPS,PDRECS"), 0);
+    ASSERT_EQ(dml(e).COUNTMEMBERS("DESCRIPS", n), 0);
+}
+
 // Starts body(db, ack) in a child, lets it acknowledge lines changes (one line
 // each), waits delay_us more and kills it; acks gets all it acknowledged.
 void kill_after(void (*body)(const std::string&, int), const fs::path& db, int lines, int delay_us,
@@ -138,12 +147,8 @@ TEST_P(Crash, ReturnedChangesSurviveSigkill) {
     ASSERT_EQ(dml(*e).GETCURRENTITEM("SYSVAL", v), 0);
     int counter = text_of(v) == "SALES" ? -1 : std::stoi(text_of(v));
     EXPECT_TRUE(counter == puts || counter == puts + 1) << counter << " after put " << puts;
-    ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDSNAMES", T(33, "SALES")), 0);
-    ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0);
-    ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDRECS", T(33, "CUSTOMER")), 0);
-    ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("DESCRIPS,PDRECS"), 0);
     std::uint32_t n = 0;
-    ASSERT_EQ(dml(*e).COUNTMEMBERS("DESCRIPS", n), 0);
+    ASSERT_NO_FATAL_FAILURE(customer_descriptions(*e, n));
     EXPECT_GE(static_cast<int>(n), 2 + desc_lines + 1);
     EXPECT_LE(static_cast<int>(n), 2 + desc_lines + 2);
     if (renames >= 0) {
@@ -223,12 +228,8 @@ TEST(CrashInAGroup, KilledAtRandomEachActionIsWholeOrAbsent) {
         for (int k = 0; k <= last + 1; ++k)
             EXPECT_EQ(dml(*e).FINDBYSORTKEY("V0300", T(5, key_of(k))), k <= last ? 0 : 255)
                 << "run " << run << ", default of action " << k << " after " << last;
-        ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDSNAMES", T(33, "SALES")), 0);
-        ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("PDRECS,PDSNAMES"), 0);
-        ASSERT_EQ(dml(*e).FINDBYSORTKEY("PDRECS", T(33, "CUSTOMER")), 0);
-        ASSERT_EQ(dml(*e).FIRSTUNDERMEMBER("DESCRIPS,PDRECS"), 0);
         std::uint32_t n = 0;
-        ASSERT_EQ(dml(*e).COUNTMEMBERS("DESCRIPS", n), 0);
+        ASSERT_NO_FATAL_FAILURE(customer_descriptions(*e, n));
         EXPECT_EQ(static_cast<int>(n), 2 + last + 1) << "run " << run;
         for (const auto& p : check_dictionary(e->store()).problems)
             ADD_FAILURE() << p;
